@@ -1,0 +1,13 @@
+set(GAME_DIRS core characters progress roomstate flow ads activities effects)
+set(GAME_SOURCES ${CMAKE_SOURCE_DIR}/app/DemoBehaviours.cpp)
+foreach(dir ${GAME_DIRS})
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND GAME_SOURCES ${dir_sources})
+endforeach()
+# The save-file codec is its own library (cmake/nrbf.cmake).
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/roomstate/MyLevelData.cpp$")
+add_library(playhouse_game OBJECT ${GAME_SOURCES})
+target_link_libraries(playhouse_game PUBLIC playhouse_platform)
+if(TARGET playhouse_nrbf)
+  target_link_libraries(playhouse_game PUBLIC playhouse_nrbf)
+endif()

@@ -1,0 +1,63 @@
+#include "platform/camera/Camera.h"
+
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+namespace ph {
+
+PH_DEFINE_COMPONENT(Camera, Component, PH_FIELD(Camera, orthographicSize, 5.0f), PH_FIELD(Camera, forcedAspect, 0.0f),
+                    PH_FIELD(Camera, backgroundColor, Color(0.55f, 0.75f, 0.9f, 1)), PH_FIELD(Camera, isMain, true))
+
+float Camera::aspect() const {
+  if (forcedAspect > 0) return forcedAspect;
+  const auto& s = world().screen;
+  return s.height > 0 ? float(s.width) / float(s.height) : 16.0f / 9.0f;
+}
+
+void Camera::ViewRect(float& x, float& y, float& w, float& h) const {
+  const auto& s = world().screen;
+  float sw = float(s.width), sh = float(s.height);
+  float a = aspect();
+  if (sh <= 0 || sw <= 0) {
+    x = y = 0;
+    w = sw;
+    h = sh;
+    return;
+  }
+  if (sw / sh > a) {
+    h = sh;
+    w = sh * a;
+  } else {
+    w = sw;
+    h = sw / a;
+  }
+  x = (sw - w) * 0.5f;
+  y = (sh - h) * 0.5f;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  float x, y, w, h;
+  ViewRect(x, y, w, h);
+  Vec3 c = sceneObject().position();
+  float hw = halfWidth(), hh = orthographicSize;
+  float u = w > 0 ? (screen.x - x) / w : 0.5f;
+  float v = h > 0 ? (screen.y - y) / h : 0.5f;
+  return {c.x + (u * 2 - 1) * hw, c.y + (v * 2 - 1) * hh, c.z + screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
+  float x, y, w, h;
+  ViewRect(x, y, w, h);
+  Vec3 c = sceneObject().position();
+  float hw = halfWidth(), hh = orthographicSize;
+  float u = hw > 0 ? ((p.x - c.x) / hw + 1) * 0.5f : 0.5f;
+  float v = hh > 0 ? ((p.y - c.y) / hh + 1) * 0.5f : 0.5f;
+  return {x + u * w, y + v * h, p.z - c.z};
+}
+
+Camera* Camera::main() {
+  World* w = World::current();
+  return w ? w->MainCamera() : nullptr;
+}
+
+}  // namespace ph

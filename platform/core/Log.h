@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ph {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// Plain text lines to stderr: "[info] text", "[warning] text", "[error] text".
+void Log(std::string_view text);
+void LogWarning(std::string_view text);
+void LogError(std::string_view text);
+void LogAt(LogLevel level, std::string_view text);
+
+// Collects every line logged while it lives (and keeps printing them unless muted).
+class LogCapture {
+ public:
+  explicit LogCapture(bool echo = false);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  int Count(std::string_view text) const;
+  bool ContainsAt(LogLevel level, std::string_view fragment) const;
+  std::vector<std::string> Texts() const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend void LogAt(LogLevel, std::string_view);
+  std::vector<LogLine> lines_;
+  bool echo_;
+  LogCapture* previous_;
+};
+
+}  // namespace ph

@@ -1,0 +1,94 @@
+#include "platform/headless/HeadlessDriver.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/scenefile/SceneLoader.h"
+
+namespace ph {
+
+HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), frameTime(ft) {
+  world.screen = {w, h};
+  world.SetSoundBackend(&sound);
+  world.MakeCurrent();
+}
+
+bool HeadlessDriver::LoadSceneFile(const std::string& path) {
+  world.MakeCurrent();
+  return AddSceneFile(world, path);
+}
+
+void HeadlessDriver::Build(const SceneBuilder& builder) {
+  world.MakeCurrent();
+  builder(world);
+}
+
+void HeadlessDriver::Step(int frames) {
+  world.MakeCurrent();
+  for (int i = 0; i < frames; ++i) world.Step(frameTime);
+}
+
+void HeadlessDriver::StepSeconds(float seconds) {
+  int frames = static_cast<int>(std::ceil(seconds / frameTime - 1e-4f));
+  Step(std::max(frames, 0));
+}
+
+void HeadlessDriver::Drag(Vec2 from, Vec2 to, int moveFrames, int finger) {
+  TouchDown(from, finger);
+  Step();
+  for (int i = 1; i <= moveFrames; ++i) {
+    float t = float(i) / float(moveFrames);
+    TouchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, finger);
+    Step();
+  }
+  TouchUp(to, finger);
+  Step();
+}
+
+void HeadlessDriver::Tap(Vec2 screen, int finger) {
+  TouchDown(screen, finger);
+  Step();
+  TouchUp(screen, finger);
+  Step();
+}
+
+Vec2 HeadlessDriver::ToScreen(Vec3 p) const {
+  Camera* cam = world.MainCamera();
+  if (!cam) return p.xy();
+  return cam->WorldToScreenPoint(p).xy();
+}
+
+Vec3 HeadlessDriver::ToWorld(Vec2 s) const {
+  Camera* cam = world.MainCamera();
+  if (!cam) return {s.x, s.y, 0};
+  Vec3 w = cam->ScreenToWorldPoint({s.x, s.y, 0});
+  w.z = 0;
+  return w;
+}
+
+SceneObject* HeadlessDriver::Find(const std::string& path) const { return world.FindByPath(path); }
+
+std::string HeadlessDriver::Describe(const SceneObject& o) const { return DescribeObject(o); }
+
+std::string DescribeObject(const SceneObject& o) {
+  nlohmann::json j;
+  j["name"] = o.name;
+  j["path"] = o.Path();
+  j["tag"] = o.tag;
+  j["active"] = o.activeSelf();
+  Vec3 p = o.position();
+  j["position"] = {p.x, p.y, p.z};
+  nlohmann::json comps = nlohmann::json::array();
+  for (const auto& c : o.components()) {
+    nlohmann::json cj;
+    cj["type"] = c->Type().name;
+    cj["enabled"] = c->enabled();
+    c->Type().ForEachField([&](const FieldInfo& f) { cj[f.name] = f.save(*c); });
+    comps.push_back(cj);
+  }
+  j["components"] = comps;
+  return j.dump(2);
+}
+
+}  // namespace ph

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/audio/SoundBackend.h"
+#include "platform/core/Log.h"
+#include "platform/scene/World.h"
+
+namespace ph {
+
+// Runs a world without a window for tests and tools: a fixed frame time, scripted touches, mouse and keys
+// at screen coordinates (pixels, origin bottom left), captured log lines and recorded sound calls.
+class HeadlessDriver {
+ public:
+  explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
+
+  World world;
+  RecordingSoundBackend sound;
+  LogCapture log;
+  float frameTime;
+
+  bool LoadScene(const std::string& name) { return world.LoadSceneNow(name); }
+  bool LoadSceneFile(const std::string& path);
+  void Build(const SceneBuilder& builder);
+
+  void Step(int frames = 1);
+  void StepSeconds(float seconds);  // whole frames covering at least `seconds`
+
+  void TouchDown(Vec2 screen, int finger = 0) { world.input.TouchDown(finger, screen); }
+  void TouchMove(Vec2 screen, int finger = 0) { world.input.TouchMove(finger, screen); }
+  void TouchUp(Vec2 screen, int finger = 0) { world.input.TouchUp(finger, screen); }
+  void TouchCancel(int finger = 0) { world.input.TouchCancel(finger); }
+  void MouseDown(Vec2 screen) { world.input.MouseDown(screen); }
+  void MouseMove(Vec2 screen) { world.input.MouseMove(screen); }
+  void MouseUp(Vec2 screen) { world.input.MouseUp(screen); }
+  void BackKey(bool down) { world.input.BackKey(down); }
+
+  // A whole touch: down, `moveFrames` moves along the way, up; one phase per frame.
+  void Drag(Vec2 from, Vec2 to, int moveFrames = 10, int finger = 0);
+  void Tap(Vec2 screen, int finger = 0);
+
+  Vec2 ToScreen(Vec3 world) const;
+  Vec3 ToWorld(Vec2 screen) const;
+  SceneObject* Find(const std::string& path) const;
+  std::string Describe(const SceneObject& o) const;
+};
+
+// All fields of all components of an object, as JSON text (for inspection and test failure messages).
+std::string DescribeObject(const SceneObject& o);
+
+}  // namespace ph

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace ph {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;  // screen pixels, origin at the bottom left
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// The device-free input model. Front ends and the headless driver feed events; behaviours read the state of
+// the current frame. The primary pointer is the mouse, or the first touch while a finger is down.
+class Input {
+ public:
+  // Reading
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+  bool GetMouseButtonDown() const { return buttonDown_; }
+  bool GetMouseButton() const { return buttonHeld_; }
+  bool GetMouseButtonUp() const { return buttonUp_; }
+  Vec3 mousePosition() const { return {pointer_.x, pointer_.y, 0}; }
+  bool GetBackKey() const { return backHeld_; }
+  bool GetBackKeyDown() const { return backDown_; }
+  bool IsPointerOverUi() const { return pointerOverUi ? pointerOverUi() : false; }
+  bool IsUiElementSelected() const { return uiElementSelected ? uiElementSelected() : false; }
+
+  // Hooks the user interface layer fills in.
+  std::function<bool()> pointerOverUi;
+  std::function<bool()> uiElementSelected;
+
+  // Feeding (applied at the start of the next frame, one phase per finger per frame)
+  void TouchDown(int fingerId, Vec2 screen);
+  void TouchMove(int fingerId, Vec2 screen);
+  void TouchUp(int fingerId, Vec2 screen);
+  void TouchCancel(int fingerId);
+  void MouseDown(Vec2 screen);
+  void MouseMove(Vec2 screen);
+  void MouseUp(Vec2 screen);
+  void BackKey(bool down);
+
+  // Called by the world at the start of each frame.
+  void NewFrame();
+  bool HasPendingEvents() const { return !queue_.empty(); }
+
+ private:
+  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, BackDown, BackUp };
+  struct Event {
+    Kind kind;
+    int finger;
+    Vec2 pos;
+  };
+  std::vector<Event> queue_;
+  std::vector<Touch> touches_;
+  Vec2 pointer_;
+  Vec2 mousePointer_;
+  bool mouseHeld_ = false;
+  bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
+  bool backHeld_ = false, backDown_ = false;
+};
+
+}  // namespace ph

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace ph {
+
+// Persistent key -> integer store. An absent key reads as 0. Every change is written to the file at once
+// (atomically), so nothing is lost when the game stops. A corrupt or unreadable file reads as empty, with a
+// warning; it is replaced by the next write.
+class PreferencesStore {
+ public:
+  explicit PreferencesStore(std::string filePath);
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  void SetInt(const std::string& key, int value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  const std::string& filePath() const { return path_; }
+  bool lastWriteOk() const { return lastWriteOk_; }
+
+  // The store of the running game, in the data folder ("preferences.json").
+  static PreferencesStore& Shared();
+  // Points the shared store at another file (tests, --data-dir); reloads it.
+  static void ResetShared(const std::string& filePath = "");
+
+ private:
+  void Load();
+  void Save();
+  std::string path_;
+  std::map<std::string, int> values_;
+  bool lastWriteOk_ = true;
+};
+
+}  // namespace ph

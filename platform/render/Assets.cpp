@@ -1,0 +1,182 @@
+#include "platform/render/Assets.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace ph {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Store {
+  std::string root = "assets";
+  std::map<std::string, SpriteRef> sprites;
+  std::map<std::string, SoundClipRef> sounds;
+};
+Store& TheStore() {
+  static Store s;
+  return s;
+}
+
+bool ReadHead(const std::string& path, std::string& out, size_t max) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  out.resize(max);
+  f.read(out.data(), static_cast<std::streamsize>(max));
+  out.resize(static_cast<size_t>(f.gcount()));
+  return true;
+}
+
+float SvgLength(const std::string& v) {
+  // "120", "120px", "120.5" are pixels; other units are taken as pixels too.
+  return std::strtof(v.c_str(), nullptr);
+}
+
+bool SvgSize(const std::string& head, int& w, int& h) {
+  std::smatch m;
+  std::regex svgTag("<svg[^>]*>");
+  if (!std::regex_search(head, m, svgTag)) return false;
+  std::string tag = m.str();
+  std::smatch a;
+  float fw = 0, fh = 0;
+  if (std::regex_search(tag, a, std::regex("\\swidth\\s*=\\s*\"([^\"]+)\""))) fw = SvgLength(a[1]);
+  if (std::regex_search(tag, a, std::regex("\\sheight\\s*=\\s*\"([^\"]+)\""))) fh = SvgLength(a[1]);
+  if ((fw <= 0 || fh <= 0) && std::regex_search(tag, a, std::regex("viewBox\\s*=\\s*\"([^\"]+)\""))) {
+    std::istringstream in(a[1].str());
+    float x, y, vw, vh;
+    if (in >> x >> y >> vw >> vh) {
+      fw = vw;
+      fh = vh;
+    }
+  }
+  if (fw <= 0 || fh <= 0) return false;
+  w = static_cast<int>(fw + 0.5f);
+  h = static_cast<int>(fh + 0.5f);
+  return true;
+}
+
+bool PngSize(const std::string& head, int& w, int& h) {
+  if (head.size() < 24 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
+  auto be32 = [&](size_t o) {
+    return (uint32_t(uint8_t(head[o])) << 24) | (uint32_t(uint8_t(head[o + 1])) << 16) |
+           (uint32_t(uint8_t(head[o + 2])) << 8) | uint32_t(uint8_t(head[o + 3]));
+  };
+  w = static_cast<int>(be32(16));
+  h = static_cast<int>(be32(20));
+  return w > 0 && h > 0;
+}
+
+float WavLength(const std::string& path) {
+  std::string head;
+  if (!ReadHead(path, head, 4096) || head.size() < 44 || head.compare(0, 4, "RIFF") != 0) return 0;
+  auto le32 = [&](size_t o) {
+    return uint32_t(uint8_t(head[o])) | (uint32_t(uint8_t(head[o + 1])) << 8) | (uint32_t(uint8_t(head[o + 2])) << 16) |
+           (uint32_t(uint8_t(head[o + 3])) << 24);
+  };
+  uint32_t byteRate = 0;
+  size_t pos = 12;
+  while (pos + 8 <= head.size()) {
+    std::string id = head.substr(pos, 4);
+    uint32_t size = le32(pos + 4);
+    if (id == "fmt " && pos + 16 <= head.size()) byteRate = le32(pos + 8 + 8);
+    if (id == "data") {
+      if (byteRate == 0) return 0;
+      auto fileSize = fs::file_size(path);
+      uint64_t dataSize = std::min<uint64_t>(size, fileSize > pos + 8 ? fileSize - pos - 8 : 0);
+      return static_cast<float>(double(dataSize) / byteRate);
+    }
+    pos += 8 + size + (size & 1);
+  }
+  return 0;
+}
+
+// Sprite options live next to the file: "name.svg.json" may give pivot, pixelsPerUnit and border.
+void ReadSpriteMeta(const std::string& file, ph::Sprite& s) {
+  std::ifstream f(file + ".json");
+  if (!f) return;
+  try {
+    auto j = nlohmann::json::parse(f);
+    if (j.contains("pivot")) s.pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
+    if (j.contains("pixelsPerUnit")) s.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+    if (j.contains("border"))
+      for (int i = 0; i < 4; ++i) s.border[i] = j["border"][i].get<float>();
+  } catch (const std::exception& e) {
+    LogWarning("Sprite settings " + file + ".json unreadable: " + e.what());
+  }
+  if (s.pixelsPerUnit <= 0) s.pixelsPerUnit = 100;
+}
+}  // namespace
+
+void Assets::SetRoot(const std::string& folder) {
+  TheStore().root = folder;
+  Clear();
+}
+const std::string& Assets::Root() { return TheStore().root; }
+std::string Assets::PathOf(const std::string& name) { return (fs::path(TheStore().root) / name).string(); }
+
+SpriteRef Assets::Sprite(const std::string& name) {
+  auto& cache = TheStore().sprites;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  auto s = std::make_shared<ph::Sprite>();
+  s->name = name;
+  s->file = PathOf(name);
+  std::string head;
+  bool ok = ReadHead(s->file, head, 8192);
+  if (ok) {
+    bool isSvg = name.size() > 4 && name.substr(name.size() - 4) == ".svg";
+    ok = isSvg ? SvgSize(head, s->width, s->height) : PngSize(head, s->width, s->height);
+    if (!ok) LogWarning("Sprite " + s->file + " has no readable size; drawing a placeholder");
+  } else {
+    LogWarning("Missing sprite " + s->file + "; drawing a placeholder");
+  }
+  if (!ok) {
+    s->placeholder = true;
+    s->width = s->height = 100;
+  } else {
+    ReadSpriteMeta(s->file, *s);
+  }
+  cache[name] = s;
+  return s;
+}
+
+SoundClipRef Assets::Sound(const std::string& name) {
+  auto& cache = TheStore().sounds;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  auto c = std::make_shared<SoundClip>();
+  c->name = name;
+  c->file = PathOf(name);
+  if (!fs::exists(c->file)) {
+    c->missing = true;
+    LogWarning("Missing sound " + c->file + "; it stays silent");
+  } else if (name.size() > 4 && name.substr(name.size() - 4) == ".wav") {
+    c->length = WavLength(c->file);
+  }
+  cache[name] = c;
+  return c;
+}
+
+void Assets::Clear() {
+  TheStore().sprites.clear();
+  TheStore().sounds.clear();
+}
+
+std::string FindAssetsFolder(const char* argv0) {
+  if (const char* env = std::getenv("PLAYHOUSE_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  if (argv0) {
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
+      if (fs::is_directory(p / "assets" / "scenes", ec)) return (p / "assets").string();
+    }
+  }
+  return "assets";
+}
+
+}  // namespace ph

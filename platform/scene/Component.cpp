@@ -1,0 +1,24 @@
+#include "platform/scene/Component.h"
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+namespace ph {
+
+const TypeInfo& Component::StaticType() {
+  static const TypeInfo type{"Component", nullptr, {}, nullptr};
+  return type;
+}
+
+World& Component::world() const { return owner_->world(); }
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (owner_) owner_->world().OnComponentEnabledChanged(*this);
+}
+
+PH_DEFINE_ABSTRACT_COMPONENT(Behaviour, Component)
+
+}  // namespace ph

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/camera/Camera.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "tests/runtime/TestComponents.h"
+
+namespace ph::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    path = fs::temp_directory_path() / ("playhouse-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  fs::path path;
+  static inline int n = 0;
+};
+
+TEST(PreferencesTest, AbsentKeysReadZeroAndValuesSurviveAReload) {
+  TempDir dir;
+  std::string file = (dir.path / "prefs.json").string();
+  {
+    PreferencesStore p(file);
+    EXPECT_EQ(p.GetInt("Current Index"), 0);
+    EXPECT_FALSE(p.HasKey("ConsentSet"));
+    p.SetInt("ConsentSet", 0);
+    p.SetInt("Current Index", 3);
+    EXPECT_TRUE(p.HasKey("ConsentSet"));
+  }
+  PreferencesStore again(file);
+  EXPECT_EQ(again.GetInt("Current Index"), 3);
+  EXPECT_TRUE(again.HasKey("ConsentSet"));
+  EXPECT_FALSE(fs::exists(file + ".tmp"));  // the temporary file was renamed over the real one
+}
+
+TEST(PreferencesTest, ACorruptFileReadsEmptyWithAWarningAndIsReplacedOnWrite) {
+  TempDir dir;
+  std::string file = (dir.path / "prefs.json").string();
+  for (const char* garbage : {"{\"Current Index\": 2, ", "[1, 2]", "{\"a\": \"x\"}", "\x01\x02\xff"}) {
+    std::ofstream(file, std::ios::binary) << garbage;
+    LogCapture log;
+    PreferencesStore p(file);
+    EXPECT_EQ(p.GetInt("Current Index"), 0) << garbage;
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, "corrupt")) << garbage;
+    p.SetInt("HouseUnlocked", 1);
+    EXPECT_EQ(PreferencesStore(file).GetInt("HouseUnlocked"), 1);
+  }
+}
+
+TEST(PreferencesTest, AnInterruptedWriteLeavesTheOldFile) {
+  TempDir dir;
+  std::string file = (dir.path / "prefs.json").string();
+  PreferencesStore(file).SetInt("IsWeRated", 1);
+  std::ofstream(file + ".tmp") << "{\"IsWe";  // what a crash mid-write leaves
+  EXPECT_EQ(PreferencesStore(file).GetInt("IsWeRated"), 1);
+  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+  PreferencesStore p(file);
+  LogCapture log;
+  p.SetInt("IsWeRated", 2);
+  fs::permissions(dir.path, fs::perms::owner_all);
+  if (::geteuid() != 0) {  // root may write anyway
+    EXPECT_FALSE(p.lastWriteOk());
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "Preferences not saved"));
+    EXPECT_EQ(PreferencesStore(file).GetInt("IsWeRated"), 1);
+  }
+}
+
+TEST(DataFolderTest, OptionBeatsEnvironmentBeatsXdg) {
+  TempDir dir;
+  ::setenv("XDG_DATA_HOME", (dir.path / "xdg").c_str(), 1);
+  ::unsetenv("PLAYHOUSE_DATA_DIR");
+  DataFolder::SetOverride("");
+  EXPECT_EQ(DataFolder::Path(), (dir.path / "xdg" / "playhouse").string());
+  ::setenv("PLAYHOUSE_DATA_DIR", (dir.path / "env").c_str(), 1);
+  EXPECT_EQ(DataFolder::Path(), (dir.path / "env").string());
+  DataFolder::SetOverride((dir.path / "opt").string());
+  EXPECT_EQ(DataFolder::Ensure(), (dir.path / "opt").string());
+  EXPECT_TRUE(fs::is_directory(dir.path / "opt"));
+  DataFolder::SetOverride("");
+  ::unsetenv("PLAYHOUSE_DATA_DIR");
+  ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(InputTest, TouchPhasesAndThePrimaryPointer) {
+  HeadlessDriver d;
+  auto& in = d.world.input;
+  d.TouchDown({100, 200});
+  d.Step();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  EXPECT_EQ(in.mousePosition(), Vec3(100, 200, 0));
+  d.Step();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_TRUE(in.GetMouseButton());
+  EXPECT_FALSE(in.GetMouseButtonDown());
+  d.TouchDown({500, 500}, 1);  // a second finger does not take the pointer
+  d.TouchMove({110, 210});
+  d.Step();
+  EXPECT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.mousePosition(), Vec3(110, 210, 0));
+  d.TouchUp({110, 210});
+  d.TouchMove({120, 220});  // a second phase for the same finger waits for the next frame
+  d.Step();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  d.Step();
+  EXPECT_EQ(in.touchCount(), 1);  // finger 1 remains
+  d.TouchCancel(1);
+  d.Step();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Cancelled);
+  d.Step();
+  EXPECT_EQ(in.touchCount(), 0);
+
+  d.MouseDown({5, 5});
+  d.MouseUp({5, 5});
+  d.Step();
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  d.Step();
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  d.BackKey(true);
+  d.Step();
+  EXPECT_TRUE(in.GetBackKeyDown());
+  d.Step();
+  EXPECT_FALSE(in.GetBackKeyDown());
+  EXPECT_TRUE(in.GetBackKey());
+}
+
+TEST(PointerTest, PointerDownAndUpReachTheObjectUnderIt) {
+  HeadlessDriver d;
+  Journal().clear();
+  SceneObject* cam = d.world.CreateObject("Camera");
+  cam->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>();
+  SceneObject* lamp = d.world.CreateObject("Lamp");
+  lamp->AddComponent<HitShape>();
+  lamp->AddComponent<Probe>()->label = "lamp";
+  d.Step();
+  d.Tap(d.ToScreen({3, 3, 0}));  // beside the lamp
+  auto j = JournalOf("lamp");
+  EXPECT_EQ(std::count(j.begin(), j.end(), "PointerDown"), 0);
+  d.TouchDown(d.ToScreen({0.2f, 0.1f, 0}));
+  d.Step();
+  d.TouchUp(d.ToScreen({4, 4, 0}));  // released elsewhere: still its pointer-up
+  d.Step();
+  j = JournalOf("lamp");
+  EXPECT_EQ(std::count(j.begin(), j.end(), "PointerDown"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "PointerUp"), 1);
+  d.world.input.pointerOverUi = [] { return true; };  // a button in front takes the tap
+  d.Tap(d.ToScreen({0, 0, 0}));
+  j = JournalOf("lamp");
+  EXPECT_EQ(std::count(j.begin(), j.end(), "PointerDown"), 1);
+}
+
+TEST(SceneManagerTest, LoadingReplacesTheSceneButKeepsSurvivors) {
+  HeadlessDriver d;
+  Journal().clear();
+  std::vector<std::string> loaded;
+  d.world.sceneLoaded.Add([&](const std::string& n) { loaded.push_back(n); });
+  d.world.RegisterScene("One", [](World& w) {
+    w.CreateObject("Music")->AddComponent<Probe>()->label = "music";
+    w.CreateObject("Room1")->AddComponent<Probe>()->label = "room1";
+  });
+  d.world.RegisterScene("Two", [](World& w) { w.CreateObject("Room2"); });
+  ASSERT_TRUE(d.LoadScene("One"));
+  EXPECT_EQ(d.world.activeSceneName(), "One");
+  d.world.DontDestroyOnLoad(d.world.Find("Music"));
+  d.Step();
+
+  EXPECT_TRUE(d.world.LoadSceneAsync("Two"));
+  d.Step();
+  EXPECT_EQ(d.world.activeSceneName(), "One");  // the asynchronous load finishes a frame later
+  d.Step();
+  EXPECT_EQ(d.world.activeSceneName(), "Two");
+  EXPECT_NE(d.world.Find("Music"), nullptr);
+  EXPECT_EQ(d.world.Find("Room1"), nullptr);
+  EXPECT_NE(d.world.Find("Room2"), nullptr);
+  EXPECT_EQ(JournalOf("room1").back(), "Destroyed");
+  EXPECT_EQ(JournalOf("music").back(), "Frame");
+  EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
+
+  LogCapture log;
+  EXPECT_FALSE(d.world.LoadScene("Three"));
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "Scene 'Three' does not exist"));
+}
+
+TEST(SceneManagerTest, ABrokenSceneFileLeavesTheCurrentSceneRunning) {
+  TempDir dir;
+  std::ofstream(dir.path / "Broken.json") << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
+  HeadlessDriver d;
+  d.world.SetScenesFolder(dir.path.string());
+  d.world.RegisterScene("Good", [](World& w) { w.CreateObject("Keep"); });
+  d.LoadScene("Good");
+  d.world.LoadScene("Broken");
+  d.Step();
+  EXPECT_EQ(d.world.activeSceneName(), "Good");
+  EXPECT_NE(d.world.Find("Keep"), nullptr);
+  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, "Broken.json: object 'X': component 0: unknown component type 'Nope'"));
+}
+
+}  // namespace
+}  // namespace ph::test
