@@ -1,5 +1,6 @@
 #include "platform/render/Assets.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@ struct Store {
   std::string root = "assets";
   std::map<std::string, SpriteRef> sprites;
   std::map<std::string, SoundClipRef> sounds;
+  std::map<std::string, AnimationClipRef> animations;
 };
 Store& TheStore() {
   static Store s;
@@ -162,9 +164,82 @@ SoundClipRef Assets::Sound(const std::string& name) {
   return c;
 }
 
+namespace {
+const std::map<std::string, TrackProperty>& PropertyNames() {
+  static const std::map<std::string, TrackProperty> m = {
+      {"position.x", TrackProperty::PositionX}, {"position.y", TrackProperty::PositionY},
+      {"position.z", TrackProperty::PositionZ}, {"rotation.z", TrackProperty::RotationZ},
+      {"rotation.y", TrackProperty::RotationY}, {"scale.x", TrackProperty::ScaleX},
+      {"scale.y", TrackProperty::ScaleY},       {"scale.z", TrackProperty::ScaleZ},
+      {"color.r", TrackProperty::ColorR},       {"color.g", TrackProperty::ColorG},
+      {"color.b", TrackProperty::ColorB},       {"color.a", TrackProperty::ColorA},
+      {"active", TrackProperty::Active},        {"sprite", TrackProperty::Sprite}};
+  return m;
+}
+
+void ParseClip(const nlohmann::json& j, AnimationClip& c) {
+  c.length = j.value("length", 0.0f);
+  c.loop = j.value("loop", false);
+  for (const auto& t : j.value("tracks", nlohmann::json::array())) {
+    AnimationTrack track;
+    track.path = t.value("path", "");
+    std::string prop = t.at("property").get<std::string>();
+    auto it = PropertyNames().find(prop);
+    if (it == PropertyNames().end()) throw std::runtime_error("unknown track property '" + prop + "'");
+    track.property = it->second;
+    for (const auto& k : t.at("keys")) {
+      Keyframe key;
+      key.time = k.at(0).get<float>();
+      if (k.at(1).is_string()) key.sprite = k.at(1).get<std::string>();
+      else if (k.at(1).is_boolean()) key.value = k.at(1).get<bool>() ? 1.0f : 0.0f;
+      else key.value = k.at(1).get<float>();
+      track.keys.push_back(key);
+    }
+    std::sort(track.keys.begin(), track.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    for (const auto& k : track.keys) c.length = std::max(c.length, k.time);
+    c.tracks.push_back(std::move(track));
+  }
+  for (const auto& e : j.value("events", nlohmann::json::array())) {
+    AnimationEvent ev;
+    ev.time = e.at("time").get<float>();
+    ev.function = e.at("function").get<std::string>();
+    ev.stringParameter = e.value("string", "");
+    ev.floatParameter = e.value("float", 0.0f);
+    ev.intParameter = e.value("int", 0);
+    c.events.push_back(ev);
+  }
+  std::sort(c.events.begin(), c.events.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+}
+}  // namespace
+
+AnimationClipRef Assets::Animation(const std::string& name) {
+  auto& cache = TheStore().animations;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  auto c = std::make_shared<AnimationClip>();
+  c->name = name;
+  std::string file = PathOf("animations/" + name + ".json");
+  std::ifstream f(file);
+  if (!f) {
+    c->missing = true;
+    LogWarning("Missing animation " + file + "; the state '" + name + "' changes nothing");
+  } else {
+    try {
+      ParseClip(nlohmann::json::parse(f), *c);
+    } catch (const std::exception& e) {
+      c->missing = true;
+      c->tracks.clear();
+      c->events.clear();
+      LogWarning("Animation " + file + " is broken (" + e.what() + "); the state '" + name + "' changes nothing");
+    }
+  }
+  cache[name] = c;
+  return c;
+}
+
 void Assets::Clear() {
   TheStore().sprites.clear();
   TheStore().sounds.clear();
+  TheStore().animations.clear();
 }
 
 std::string FindAssetsFolder(const char* argv0) {

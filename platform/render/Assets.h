@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Fields.h"
@@ -18,6 +19,8 @@ class Assets {
 
   static SpriteRef Sprite(const std::string& name);
   static SoundClipRef Sound(const std::string& name);
+  // assets/animations/NAME.json; a missing or broken file gives an empty clip of that name, with a warning.
+  static AnimationClipRef Animation(const std::string& name);
   static void Clear();
 };
 
@@ -54,6 +57,22 @@ struct FieldTraits<SoundClipRef> {
   static void Copy(const SoundClipRef& s, SoundClipRef& d, const RemapFn&) { d = s; }
   static nlohmann::json Save(const SoundClipRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
   static const char* Name() { return "sound"; }
+};
+
+template <>
+struct FieldTraits<AnimationClipRef> {
+  static std::string Load(const nlohmann::json& j, AnimationClipRef& v, FieldLoadContext&) {
+    if (j.is_null()) {
+      v = nullptr;
+      return {};
+    }
+    if (!j.is_string()) return "expected an animation clip name or null, got " + JsonKind(j);
+    v = Assets::Animation(j.get<std::string>());
+    return {};
+  }
+  static void Copy(const AnimationClipRef& s, AnimationClipRef& d, const RemapFn&) { d = s; }
+  static nlohmann::json Save(const AnimationClipRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
+  static const char* Name() { return "animation"; }
 };
 
 }  // namespace ph

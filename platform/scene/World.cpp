@@ -526,6 +526,7 @@ void World::Step(float realDeltaSeconds) {
   ++time.frameCount;
 
   input.NewFrame();
+  afterInput.Invoke();
   RunStarts();
   RunPointer();
   RunUpdates();

@@ -97,6 +97,8 @@ class World {
   bool LoadSceneNow(const std::string& name);
   bool SceneExists(const std::string& name) const;
   Event<const std::string&> sceneLoaded;
+  // Raised each frame right after input takes its events, before any behaviour runs (the UI layer uses it).
+  Event<> afterInput;
 
   // Used by the scene loader: objects built off-scene, then committed all at once.
   SceneObject* CreateStagedObject(const std::string& name, SceneObject* parent);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace ph {
+
+// What a keyframed track drives on its target.
+enum class TrackProperty {
+  PositionX,
+  PositionY,
+  PositionZ,  // local position
+  RotationZ,  // local Euler z, degrees
+  RotationY,  // local Euler y, degrees
+  ScaleX,
+  ScaleY,
+  ScaleZ,  // local scale
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,  // colour of the SpriteView (else SkinnedSpriteView) on the target
+  Active,  // own active flag (value > 0.5)
+  Sprite,  // sprite swap: keys carry sprite names
+};
+
+struct Keyframe {
+  float time = 0;
+  float value = 0;
+  std::string sprite;  // for Sprite tracks
+};
+
+struct AnimationTrack {
+  std::string path;  // target below the player's object ("" is the object itself, "Arm/Hand" a descendant)
+  TrackProperty property = TrackProperty::PositionX;
+  std::vector<Keyframe> keys;  // sorted by time; values are interpolated linearly, sprites and flags step
+};
+
+struct AnimationEvent {
+  float time = 0;
+  std::string function;  // a handler registered by a behaviour on the same object
+  std::string stringParameter;
+  float floatParameter = 0;
+  int intParameter = 0;
+};
+
+// A clip: tracks and events over `length` seconds. Loaded from assets/animations/NAME.json; the state that
+// plays it has the clip's name.
+struct AnimationClip {
+  std::string name;
+  float length = 0;
+  bool loop = false;
+  std::vector<AnimationTrack> tracks;
+  std::vector<AnimationEvent> events;
+  bool missing = false;  // no file: a state with this name that changes nothing
+};
+
+using AnimationClipRef = std::shared_ptr<const AnimationClip>;
+
+}  // namespace ph

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <random>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Component.h"
+
+namespace ph {
+
+// A particle emitter. Play and Stop act on this effect and every ParticleEffect below it (its child
+// effects), like one system. Particles live in world space once emitted.
+class ParticleEffect : public Component {
+  PH_COMPONENT_TYPE(ParticleEffect)
+ public:
+  float duration = 1;      // seconds of emission per cycle
+  bool looping = true;     // emit again after each cycle until stopped
+  float rate = 10;         // particles per second while emitting
+  int burst = 0;           // particles emitted at once when a cycle starts
+  float lifetime = 1;      // seconds
+  float speed = 1;         // world units per second
+  float spread = 30;       // degrees around `direction`
+  float direction = 90;    // degrees, 0 = +x, 90 = up
+  Vec2 gravity{0, 0};      // world units per second squared
+  float startSize = 0.1f;  // world units
+  float endSize = 0.1f;
+  Color startColor{1, 1, 1, 1};
+  Color endColor{1, 1, 1, 0};
+  SpriteRef sprite;  // drawn per particle; none draws soft dots
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+  bool playOnAwake = false;
+
+  struct Particle {
+    Vec2 position;
+    Vec2 velocity;
+    float age = 0;
+    float lifetime = 1;
+  };
+
+  void Play();             // this effect and its child effects
+  void Stop();             // stop emitting; live particles fade out
+  void Clear();            // remove live particles
+  bool isPlaying() const;  // emitting, or particles still alive, here or in a child
+  bool isEmitting() const { return emitting_; }
+  const std::vector<Particle>& particles() const { return particles_; }
+  // Size and colour of a particle at its age.
+  float SizeOf(const Particle& p) const;
+  Color ColorOf(const Particle& p) const;
+
+  void OnCreated() override;
+  void OnFrame() override;
+  void OnDisabled() override;
+
+ private:
+  void PlaySelf();
+  void StopSelf();
+  void Emit(int n);
+  std::vector<Particle> particles_;
+  bool emitting_ = false;
+  float cycleTime_ = 0;
+  float emitDebt_ = 0;
+  std::minstd_rand rng_{12345};
+};
+
+// A line through world points, drawn as a strip whose width and colour run from start to end.
+class PolyLine : public Component {
+  PH_COMPONENT_TYPE(PolyLine)
+ public:
+  std::vector<Vec3> positions;
+  float startWidth = 0.05f;
+  float endWidth = 0.05f;
+  Color startColor{0, 0, 0, 1};
+  Color endColor{0, 0, 0, 1};
+  std::string material;  // a named look; empty draws plain colour
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+
+  int positionCount() const { return static_cast<int>(positions.size()); }
+  void SetPositionCount(int n) { positions.resize(static_cast<size_t>(n < 0 ? 0 : n)); }
+  void SetPosition(int i, Vec3 p) {
+    if (i >= 0 && i < positionCount()) positions[static_cast<size_t>(i)] = p;
+  }
+};
+
+// Makes a body part swing behind its parent's movement, like a spring. Off: the part holds its pose.
+class SpringBone : public Component {
+  PH_COMPONENT_TYPE(SpringBone)
+ public:
+  float stiffness = 40;  // pull back towards the rest angle
+  float damping = 6;     // how fast the swing dies down
+  float influence = 30;  // degrees of swing per world unit per second of parent motion
+  float maxAngle = 25;   // degrees
+  bool animate = true;   // the on/off flag
+
+  float swingAngle() const { return angle_; }
+
+  void OnStarted() override;
+  void OnFrame() override;
+
+ private:
+  Vec3 lastParentPos_;
+  float restZ_ = 0;
+  float angle_ = 0;
+  float velocity_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace ph

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+
+#include "platform/scene/Fields.h"
+
+namespace ph {
+
+class Component;
+
+// Operations of a component type that scene data may call by name: button clicks bound in a scene file
+// and animation events. A method takes no argument or one bool, int, float or string.
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&, const nlohmann::json& argument)> call;
+};
+
+class MethodRegistry {
+ public:
+  static void Add(const std::string& typeName, MethodInfo method);
+  // Searches the type and its bases.
+  static const MethodInfo* Find(const TypeInfo& type, const std::string& name);
+};
+
+template <class C>
+void CallWithArgument(C& c, void (C::*m)(), const nlohmann::json&) {
+  (c.*m)();
+}
+template <class C, class A>
+void CallWithArgument(C& c, void (C::*m)(A), const nlohmann::json& arg) {
+  using T = std::decay_t<A>;
+  T value{};
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (arg.is_string()) value = arg.get<std::string>();
+  } else {
+    if (arg.is_number() || arg.is_boolean()) value = arg.get<T>();
+  }
+  (c.*m)(value);
+}
+
+}  // namespace ph
+
+#define PH_METHOD(Class, method)                                                                                \
+  ::ph::MethodInfo {                                                                                            \
+#method, [](::ph::Component & c,                                                                            \
+                const nlohmann::json& a) { ::ph::CallWithArgument(static_cast<Class&>(c), &Class::method, a); } \
+  }
+
+// In the component's .cpp, next to PH_DEFINE_COMPONENT: the operations scene data may call.
+#define PH_DEFINE_METHODS(Class, ...)                                                                          \
+  namespace {                                                                                                  \
+  [[maybe_unused]] const bool ph_methods_##Class = [] {                                                        \
+    for (auto& m : std::initializer_list<::ph::MethodInfo>{__VA_ARGS__}) ::ph::MethodRegistry::Add(#Class, m); \
+    return true;                                                                                               \
+  }();                                                                                                         \
+  }

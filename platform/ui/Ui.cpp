@@ -1,0 +1,101 @@
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+
+#include "platform/render/Assets.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+namespace ph {
+
+PH_ENUM_NAMES(UiAnchor, {UiAnchor::Center, "Center"}, {UiAnchor::Top, "Top"}, {UiAnchor::Bottom, "Bottom"},
+              {UiAnchor::Left, "Left"}, {UiAnchor::Right, "Right"}, {UiAnchor::TopLeft, "TopLeft"},
+              {UiAnchor::TopRight, "TopRight"}, {UiAnchor::BottomLeft, "BottomLeft"},
+              {UiAnchor::BottomRight, "BottomRight"});
+PH_ENUM_NAMES(UiFill, {UiFill::None, "None"}, {UiFill::Horizontal, "Horizontal"});
+
+PH_DEFINE_COMPONENT(UiCanvas, Component, PH_FIELD(UiCanvas, referenceWidth, 1280.0f),
+                    PH_FIELD(UiCanvas, referenceHeight, 720.0f), PH_FIELD(UiCanvas, sortingOrder, 0))
+PH_DEFINE_COMPONENT(UiRect, Component, PH_FIELD(UiRect, anchor, UiAnchor::Center),
+                    PH_FIELD(UiRect, size, Vec2(100, 100)))
+PH_DEFINE_COMPONENT(UiImage, Component, PH_FIELD(UiImage, sprite), PH_FIELD(UiImage, color, Color(1, 1, 1, 1)),
+                    PH_FIELD(UiImage, catchesTouches, true), PH_FIELD(UiImage, fill, UiFill::None),
+                    PH_FIELD(UiImage, fillAmount, 1.0f), PH_FIELD(UiImage, preserveAspect, false))
+PH_DEFINE_COMPONENT(UiText, Component, PH_FIELD(UiText, text, ""), PH_FIELD(UiText, fontSize, 32.0f),
+                    PH_FIELD(UiText, color, Color(0.2f, 0.2f, 0.25f, 1)), PH_FIELD(UiText, alignment, "center"),
+                    PH_FIELD(UiText, catchesTouches, false))
+PH_DEFINE_COMPONENT(UiButton, Component, PH_FIELD(UiButton, interactable, true),
+                    PH_FIELD(UiButton, pressedTint, Color(0.8f, 0.8f, 0.8f, 1)), PH_FIELD(UiButton, onClickCalls))
+
+float UiCanvas::scale() const {
+  const auto& s = world().screen;
+  if (referenceWidth <= 0 || referenceHeight <= 0) return 1;
+  return std::min(float(s.width) / referenceWidth, float(s.height) / referenceHeight);
+}
+
+void UiRect::ScreenRect(float& x, float& y, float& w, float& h) const {
+  const SceneObject& o = sceneObject();
+  UiCanvas* canvas = o.GetComponentInParent<UiCanvas>();
+  float k = canvas ? canvas->scale() : 1;
+  const auto& screen = world().screen;
+  float sw = float(screen.width), sh = float(screen.height);
+  // The anchor point on the screen, then the offset in reference pixels through the parents.
+  float ax = sw * 0.5f, ay = sh * 0.5f;
+  switch (anchor) {
+    case UiAnchor::Top:
+      ay = sh;
+      break;
+    case UiAnchor::Bottom:
+      ay = 0;
+      break;
+    case UiAnchor::Left:
+      ax = 0;
+      break;
+    case UiAnchor::Right:
+      ax = sw;
+      break;
+    case UiAnchor::TopLeft:
+      ax = 0, ay = sh;
+      break;
+    case UiAnchor::TopRight:
+      ax = sw, ay = sh;
+      break;
+    case UiAnchor::BottomLeft:
+      ax = 0, ay = 0;
+      break;
+    case UiAnchor::BottomRight:
+      ax = sw, ay = 0;
+      break;
+    case UiAnchor::Center:
+      break;
+  }
+  Vec3 offset{0, 0, 0};
+  Vec3 scale{1, 1, 1};
+  for (const SceneObject* p = &o; p && !p->GetComponent<UiCanvas>(); p = p->parent()) {
+    offset = Vec3::Scale(offset, p->localScale()) + p->localPosition();
+    scale = Vec3::Scale(scale, p->localScale());
+  }
+  w = size.x * std::fabs(scale.x) * k;
+  h = size.y * std::fabs(scale.y) * k;
+  x = ax + offset.x * k - w * 0.5f;
+  y = ay + offset.y * k - h * 0.5f;
+}
+
+bool UiRect::ContainsScreenPoint(Vec2 p) const {
+  float x, y, w, h;
+  ScreenRect(x, y, w, h);
+  return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+}
+
+void UiImage::SetNativeSize() {
+  if (!sprite) return;
+  if (auto* r = sceneObject().GetComponent<UiRect>()) r->size = {float(sprite->width), float(sprite->height)};
+}
+
+void UiButton::Click() {
+  if (!interactable) return;
+  for (const auto& c : onClickCalls) c.Invoke();
+  onClick.Invoke();
+}
+
+}  // namespace ph

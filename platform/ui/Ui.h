@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneCall.h"
+
+namespace ph {
+
+// The user interface lives in screen space, under a UiCanvas. Positions and sizes of UI elements are in
+// reference pixels of the canvas (`referenceWidth` x `referenceHeight`, scaled to the screen keeping the
+// aspect: the canvas fits the shorter side). A UI element's object position is its centre, relative to
+// the anchor in reference pixels.
+class UiCanvas : public Component {
+  PH_COMPONENT_TYPE(UiCanvas)
+ public:
+  float referenceWidth = 1280;
+  float referenceHeight = 720;
+  int sortingOrder = 0;  // canvases draw in this order, above the scene
+
+  float scale() const;  // screen pixels per reference pixel
+};
+
+enum class UiAnchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
+
+// A rectangle of the interface: where it sits and how big it is.
+class UiRect : public Component {
+  PH_COMPONENT_TYPE(UiRect)
+ public:
+  UiAnchor anchor = UiAnchor::Center;
+  Vec2 size{100, 100};  // reference pixels, times the object's scale
+
+  // Screen rectangle in pixels (origin bottom left): x, y, w, h.
+  void ScreenRect(float& x, float& y, float& w, float& h) const;
+  bool ContainsScreenPoint(Vec2 p) const;
+};
+
+enum class UiFill { None, Horizontal };
+
+// A picture on the interface. `catchesTouches` makes it count for "pointer over the interface".
+class UiImage : public Component {
+  PH_COMPONENT_TYPE(UiImage)
+ public:
+  SpriteRef sprite;
+  Color color;
+  bool catchesTouches = true;
+  UiFill fill = UiFill::None;
+  float fillAmount = 1;  // 0..1 from the left, with UiFill::Horizontal
+  bool preserveAspect = false;
+  void SetNativeSize();  // the rect takes the sprite's pixel size
+};
+
+// A text label.
+class UiText : public Component {
+  PH_COMPONENT_TYPE(UiText)
+ public:
+  std::string text;
+  float fontSize = 32;  // reference pixels
+  Color color{0.2f, 0.2f, 0.25f, 1};
+  std::string alignment = "center";  // "left", "center", "right"
+  bool catchesTouches = false;
+};
+
+// A pressable control. Click handlers run when a press that began on it is released on it while it is
+// interactable. While held it shows its pressed look (darker).
+class UiButton : public Component {
+  PH_COMPONENT_TYPE(UiButton)
+ public:
+  bool interactable = true;
+  Color pressedTint{0.8f, 0.8f, 0.8f, 1};
+  std::vector<SceneCall> onClickCalls;  // bound in the scene file, called first
+  Event<> onClick;                      // added by code
+
+  bool isPressed() const { return pressed_; }
+  void Click();  // as if pressed and released
+
+ private:
+  friend class UiSystem;
+  bool pressed_ = false;
+};
+
+}  // namespace ph
