@@ -14,9 +14,10 @@ class HeadlessDriver {
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
 
-  World world;
-  RecordingSoundBackend sound;
+  // Declared first so they outlive the world, whose teardown may still log and stop sounds.
   LogCapture log;
+  RecordingSoundBackend sound;
+  World world;
   float frameTime;
 
   bool LoadScene(const std::string& name) { return world.LoadSceneNow(name); }

@@ -8,9 +8,18 @@ void Input::TouchDown(int f, Vec2 p) { queue_.push_back({Kind::TouchDown, f, p})
 void Input::TouchMove(int f, Vec2 p) { queue_.push_back({Kind::TouchMove, f, p}); }
 void Input::TouchUp(int f, Vec2 p) { queue_.push_back({Kind::TouchUp, f, p}); }
 void Input::TouchCancel(int f) { queue_.push_back({Kind::TouchCancel, f, {}}); }
-void Input::MouseDown(Vec2 p) { queue_.push_back({Kind::MouseDown, 0, p}); }
-void Input::MouseMove(Vec2 p) { queue_.push_back({Kind::MouseMove, 0, p}); }
-void Input::MouseUp(Vec2 p) { queue_.push_back({Kind::MouseUp, 0, p}); }
+void Input::MouseDown(Vec2 p) {
+  queue_.push_back({Kind::MouseDown, 0, p});
+  if (mouseAsTouch) TouchDown(kMouseFinger, p);
+}
+void Input::MouseMove(Vec2 p) {
+  queue_.push_back({Kind::MouseMove, 0, p});
+  if (mouseAsTouch) TouchMove(kMouseFinger, p);
+}
+void Input::MouseUp(Vec2 p) {
+  queue_.push_back({Kind::MouseUp, 0, p});
+  if (mouseAsTouch) TouchUp(kMouseFinger, p);
+}
 void Input::BackKey(bool down) { queue_.push_back({down ? Kind::BackDown : Kind::BackUp, 0, {}}); }
 
 void Input::NewFrame() {

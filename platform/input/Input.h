@@ -31,6 +31,10 @@ class Input {
   bool IsPointerOverUi() const { return pointerOverUi ? pointerOverUi() : false; }
   bool IsUiElementSelected() const { return uiElementSelected ? uiElementSelected() : false; }
 
+  // The mouse also acts as a finger (id -1) while its button is down, so the game plays with a mouse.
+  bool mouseAsTouch = true;
+  static constexpr int kMouseFinger = -1;
+
   // Hooks the user interface layer fills in.
   std::function<bool()> pointerOverUi;
   std::function<bool()> uiElementSelected;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -205,9 +206,16 @@ struct FieldTraits<Ref<T>> {
       return {};
     }
     if (!j.is_string()) return "expected an object path or null, got " + JsonKind(j);
+    // "Path/To/Object#1" takes the second component of the field's type on that object.
+    std::string path = j.get<std::string>();
+    int index = 0;
+    if (auto hash = path.rfind('#'); hash != std::string::npos) {
+      index = std::atoi(path.c_str() + hash + 1);
+      path.resize(hash);
+    }
     Ref<T>* slot = &v;
-    ctx.DeferReference(j.get<std::string>(), RefTypeName<T>::Get(), [slot](Object* o) {
-      T* t = RefTypeName<T>::Cast(o);
+    ctx.DeferReference(path, RefTypeName<T>::Get(), [slot, index](Object* o) {
+      T* t = RefTypeName<T>::Cast(o, index);
       if (!t) return false;
       *slot = t;
       return true;

@@ -134,13 +134,15 @@ struct RefTypeName {
     else
       return T::StaticType().name;
   }
-  static T* Cast(Object* o) {
+  static T* Cast(Object* o, int index = 0) {
     auto* so = dynamic_cast<SceneObject*>(o);
     if constexpr (std::is_same_v<T, SceneObject>) {
-      return so;
+      return index == 0 ? so : nullptr;
     } else {
       if (auto* c = dynamic_cast<T*>(o)) return c;
-      return so ? so->template GetComponent<T>() : nullptr;
+      if (!so) return nullptr;
+      auto all = so->template GetComponents<T>();
+      return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
     }
   }
 };

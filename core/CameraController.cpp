@@ -1,0 +1,69 @@
+#include "core/CameraController.h"
+
+#include "core/MainScript.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteView.h"
+
+namespace ph {
+
+PH_DEFINE_COMPONENT(CameraController, Behaviour, PH_FIELD(CameraController, isTouchEnabled, false),
+                    PH_FIELD(CameraController, myCamera), PH_FIELD(CameraController, minimum_CameraX, 0.0f),
+                    PH_FIELD(CameraController, maximum_CameraX, 0.0f),
+                    PH_FIELD(CameraController, TouchStartingPosition, Vec3()),
+                    PH_FIELD(CameraController, currentTouchPosition, Vec3()),
+                    PH_FIELD(CameraController, CameraStartingPostion, Vec3()), PH_FIELD(CameraController, bgTransform),
+                    PH_FIELD(CameraController, onTouchMove, false), PH_FIELD(CameraController, currentFingerID, 0))
+
+Ref<CameraController> CameraController::instance;
+bool CameraController::stop = false;
+
+void CameraController::OnCreated() {
+  instance = this;
+  isTouchEnabled = true;
+}
+
+void CameraController::OnStarted() {
+  myCamera = Camera::main();
+  bgTransform = MainScript::instance ? MainScript::instance->bgTransform.get() : nullptr;
+  ComputeLimits();
+}
+
+void CameraController::ComputeLimits() {
+  SpriteView* bg = bgTransform ? bgTransform->GetComponent<SpriteView>() : nullptr;
+  if (!myCamera || !bg) {
+    LogError(sceneObject().Path() + ": CameraController needs the main camera and the room background");
+    return;
+  }
+  const Screen& s = world().screen;
+  float h = myCamera->orthographicSize * float(s.width) / float(s.height);
+  float b = bgTransform->position().x;
+  float w = bg->bounds().size.x;
+  minimum_CameraX = b - 0.5f * w + h;
+  maximum_CameraX = b + 0.5f * w - h;
+}
+
+void CameraController::OnFrame() {
+  if (!myCamera) return;
+  const Input& in = world().input;
+  if (in.GetMouseButtonDown()) {
+    if (in.IsPointerOverUi() || in.IsUiElementSelected() || stop) return;
+    TouchStartingPosition = in.mousePosition();
+    CameraStartingPostion = myCamera->sceneObject().position();
+    onTouchMove = true;
+  } else if (in.GetMouseButtonUp()) {
+    onTouchMove = false;
+  } else if (onTouchMove) {
+    if (stop) return;
+    currentTouchPosition = in.mousePosition();
+    Vec3 d = myCamera->ScreenToWorldPoint(currentTouchPosition) - myCamera->ScreenToWorldPoint(TouchStartingPosition);
+    float x = CameraStartingPostion.x - d.x;
+    if (x < minimum_CameraX)
+      x = minimum_CameraX;
+    else if (x > maximum_CameraX)
+      x = maximum_CameraX;
+    SceneObject& cam = myCamera->sceneObject();
+    cam.SetPosition({x, cam.position().y, -10});
+  }
+}
+
+}  // namespace ph

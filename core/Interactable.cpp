@@ -1,0 +1,408 @@
+#include "core/Interactable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/ItemMover.h"
+#include "core/MainScript.h"
+#include "core/PlacingObjectData.h"
+#include "core/SoundManager.h"
+#include "platform/anim/AnimationPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/render/Assets.h"
+#include "platform/render/SpriteView.h"
+#include "platform/scene/Methods.h"
+
+namespace ph {
+
+PH_DEFINE_COMPONENT(Interactable, Behaviour, PH_FIELD(Interactable, arrayOfAreasToCollideWith),
+                    PH_FIELD(Interactable, isAllowToDrag, true), PH_FIELD(Interactable, isCheckDownwards, true),
+                    PH_FIELD(Interactable, isAllowToChangeAnimation, true), PH_FIELD(Interactable, animationToTrigger),
+                    PH_FIELD(Interactable, isAllowToResetAnimationOnTouch, true), PH_FIELD(Interactable, tappingSound),
+                    PH_FIELD(Interactable, arrayOfObjectPlacedSounds), PH_FIELD(Interactable, isLoopType, false),
+                    PH_FIELD(Interactable, ClipVolume, 0.5f), PH_FIELD(Interactable, myAudioSource),
+                    PH_FIELD(Interactable, originalScale, Vec3()), PH_FIELD(Interactable, originalPosition, Vec3()),
+                    PH_FIELD(Interactable, originalRotation, Quat()), PH_FIELD(Interactable, initParent),
+                    PH_FIELD(Interactable, initSortingOrder, 0), PH_FIELD(Interactable, initAllowToDrag, true),
+                    PH_FIELD(Interactable, DetectOnlyGroundWithinSomething, false),
+                    PH_FIELD(Interactable, DetectOnlyGroundWithinNothing, false),
+                    PH_FIELD(Interactable, lastInteractedWithObject), PH_FIELD(Interactable, boundsArea, 0.25f))
+PH_DEFINE_METHODS(Interactable, PH_METHOD(Interactable, StartAction), PH_METHOD(Interactable, EndAction),
+                  PH_METHOD(Interactable, ResetMe), PH_METHOD(Interactable, InteractedWith))
+
+namespace {
+constexpr const char* kGround = "Ground";
+constexpr float kPointMove = 0.25f;
+constexpr float kFall = 0.5f;
+
+// Floor to land on. An enabled area is never floor: it takes an item onto itself or not at all.
+bool IsGround(const HitShape& h) {
+  if (h.sceneObject().tag != kGround) return false;
+  auto* area = h.sceneObject().GetComponent<PlacingObjectData>();
+  return !area || !area->enabled();
+}
+}  // namespace
+
+void Interactable::OnCreated() {
+  originalScale = sceneObject().localScale();
+  originalPosition = sceneObject().localPosition();
+  initSortingOrder = 0;
+  initAllowToDrag = isAllowToDrag;
+  sceneObject().layer = PhysicsLayers::Index("InteractableObject");
+}
+
+void Interactable::OnStarted() {
+  initParent = sceneObject().parent();
+  originalRotation = sceneObject().localRotation();
+  initSortingOrder = GetLowesetSortingOrder();
+  // The width of what is drawn: the first active sprite, else the first active skinned part.
+  auto drawn = [](Component* c) { return c->enabled(); };
+  bool measured = false;
+  for (SpriteView* v : sceneObject().GetComponentsInChildren<SpriteView>(false))
+    if (drawn(v)) {
+      boundsArea = v->bounds().size.x;
+      measured = true;
+      break;
+    }
+  if (!measured)
+    for (SkinnedSpriteView* v : sceneObject().GetComponentsInChildren<SkinnedSpriteView>(false))
+      if (drawn(v)) {
+        boundsArea = v->bounds().size.x;
+        break;
+      }
+  if (isLoopType) {
+    sceneObject().AddComponent<SoundPlayer>();
+    myAudioSource = sceneObject().GetComponent<SoundPlayer>();
+    myAudioSource->playOnAwake = false;
+    myAudioSource->loop = true;
+    myAudioSource->SetVolume(ClipVolume);
+  }
+}
+
+// Sorting ----------------------------------------------------------------------------------------------------
+
+int Interactable::GetLowesetSortingOrder() {
+  auto sprites = sceneObject().GetComponentsInChildren<SpriteView>(true);
+  auto skinned = sceneObject().GetComponentsInChildren<SkinnedSpriteView>(true);
+  if (sprites.empty() && skinned.empty()) return 0;
+  int lowest = !sprites.empty() ? sprites.front()->sortingOrder : skinned.front()->sortingOrder;
+  for (SpriteView* v : sprites) lowest = std::min(lowest, v->sortingOrder);
+  for (SkinnedSpriteView* v : skinned) lowest = std::min(lowest, v->sortingOrder);
+  return lowest;
+}
+
+int Interactable::GetHighestSortingOrder() {
+  auto sprites = sceneObject().GetComponentsInChildren<SpriteView>(true);
+  auto skinned = sceneObject().GetComponentsInChildren<SkinnedSpriteView>(true);
+  if (sprites.empty() && skinned.empty()) return 0;
+  int highest = !sprites.empty() ? sprites.front()->sortingOrder : skinned.front()->sortingOrder;
+  for (SpriteView* v : sprites) highest = std::max(highest, v->sortingOrder);
+  for (SkinnedSpriteView* v : skinned) highest = std::max(highest, v->sortingOrder);
+  return highest;
+}
+
+void Interactable::ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer) {
+  int d = l - GetLowesetSortingOrder();
+  for (SpriteView* v : sceneObject().GetComponentsInChildren<SpriteView>(true)) {
+    v->sortingLayerName = sortingOrderLayer;
+    v->sortingOrder += d;
+  }
+  for (SkinnedSpriteView* v : sceneObject().GetComponentsInChildren<SkinnedSpriteView>(true)) {
+    v->sortingLayerName = sortingOrderLayer;
+    v->sortingOrder += d;
+  }
+}
+
+int Interactable::DepthValue(float y) {
+  int a = static_cast<int>(y * 100.0f);
+  int b = static_cast<int>(MainScript::maxHeightFromCenter * 100.0f);
+  return std::abs(b - a);
+}
+
+void Interactable::ChangeMySortingOrderAccordingToWorld() {
+  int order = DepthValue(sceneObject().position().y) * 35;
+  if (ItemMover::instance) ItemMover::instance->ChangeMyScaleAccordingToWorld(&sceneObject());
+  ChangeMySortingOrderAccordingToPlace(order, "Default");
+}
+
+// Sounds -------------------------------------------------------------------------------------------------------
+
+namespace {
+const SoundClipRef& Pick(const std::vector<SoundClipRef>& clips) {
+  return clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
+}
+void PlayEffect(const SoundClipRef& clip) {
+  if (SoundManager::instance) SoundManager::instance->PlayEffect(clip);
+}
+}  // namespace
+
+void Interactable::PlayARandomPlaceOrItemSound(const std::vector<SoundClipRef>& PODSounds, bool isLoop,
+                                               SoundPlayer* mySource) {
+  if (!PODSounds.empty()) {
+    const SoundClipRef& clip = Pick(PODSounds);
+    if (!isLoop) {
+      PlayEffect(clip);
+    } else if (mySource) {
+      mySource->clip = clip;
+      mySource->Play();
+    }
+    return;
+  }
+  if (arrayOfObjectPlacedSounds.empty()) return;
+  if (!isLoopType)
+    PlayEffect(Pick(arrayOfObjectPlacedSounds));
+  else
+    PlayLoopSound();
+}
+
+void Interactable::PlayLoopSound() {
+  if (!myAudioSource || arrayOfObjectPlacedSounds.empty()) return;
+  myAudioSource->clip = Pick(arrayOfObjectPlacedSounds);
+  myAudioSource->Play();
+}
+
+void Interactable::StopLoopSound() {
+  if (!myAudioSource) return;
+  myAudioSource->Stop();
+  myAudioSource->clip = nullptr;
+}
+
+// Reset and events ---------------------------------------------------------------------------------------------
+
+void Interactable::ResetMe() {
+  SceneObject& o = sceneObject();
+  o.SetParent(initParent.get(), true);
+  o.SetLocalScale(originalScale);
+  o.SetLocalPosition(originalPosition);
+  o.SetRotation(originalRotation);
+  isAllowToDrag = initAllowToDrag;
+  ChangeMySortingOrderAccordingToPlace(initSortingOrder, "Default");
+}
+
+void Interactable::StartAction() {
+  if (OnTouchDown.HasSubscribers()) OnTouchDown.Invoke();
+}
+
+void Interactable::EndAction() {
+  if (OnTouchEnded.HasSubscribers()) OnTouchEnded.Invoke();
+}
+
+// Drop resolution ----------------------------------------------------------------------------------------------
+
+std::vector<int> Interactable::AreaIndicesOf(const HitShape& shape) const {
+  std::vector<int> out;
+  for (size_t j = 0; j < arrayOfAreasToCollideWith.size(); ++j)
+    if (arrayOfAreasToCollideWith[j].get() == &shape) out.push_back(static_cast<int>(j));
+  return out;
+}
+
+void Interactable::SortForArea(PlacingObjectData& area) {
+  if (area.isToUseWorldSpace)
+    ChangeMySortingOrderAccordingToWorld();
+  else
+    ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), "Default");
+}
+
+void Interactable::PlayOnOwnPlayer(const AnimationClipRef& clip) {
+  if (!clip) return;
+  if (auto* a = sceneObject().GetComponent<AnimationPlayer>()) a->Play(clip->name);
+}
+
+void Interactable::MoveOntoPoint(PlacingObjectData& area, SceneObject& point) {
+  PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
+  SceneObject& o = sceneObject();
+  o.SetParent(&point, true);
+  o.SetLocalScale(originalScale);
+  o.SetLocalRotation(originalRotation);
+  SortForArea(area);
+  Ref<PlacingObjectData> a(&area);
+  Ref<SceneObject> p(&point);
+  MotionTween::Move(o, point.position(), kPointMove).OnComplete([a, p] {
+    if (a) a->PlayObjectPlacedEvent(p.get());
+  });
+}
+
+bool Interactable::PlaceAtDropPoint(PlacingObjectData& area, int index) {
+  SceneObject& o = sceneObject();
+  if (area.arrayOfPoints.empty()) {
+    o.SetParent(&area.sceneObject(), true);
+    o.SetLocalScale(originalScale);
+    SortForArea(area);
+    PlayOnOwnPlayer(animationToTrigger);
+    lastInteractedWithObject = &area.sceneObject();
+    return true;
+  }
+  int k = FindNearestAvailableChildPointInArea(index);
+  if (k == -1) return false;
+  SceneObject* point = area.arrayOfPoints[static_cast<size_t>(k)].get();
+  if (!point) return false;
+  MoveOntoPoint(area, *point);
+  if (area.isTouchedObjectReset) {
+    Ref<Interactable> self(this);
+    MotionTween::Scale(o, Vec3{0, 0, 0}, kPointMove).OnComplete([self] {
+      if (self) self->ResetMe();
+    });
+    return true;
+  }
+  if (area.clipToPlay) {
+    PlayOnOwnPlayer(area.clipToPlay);
+  } else if (animationToTrigger && area.enabled()) {
+    // Sits exactly on the point at once and the area plays the item's animation; no placed event.
+    MotionTween::PauseAll(o);
+    o.SetLocalPosition({0, 0, 0});
+    if (auto* anim = area.sceneObject().GetComponent<AnimationPlayer>()) anim->Play(animationToTrigger->name);
+    if (auto* areaItem = area.sceneObject().GetComponent<Interactable>()) areaItem->isAllowToChangeAnimation = false;
+  }
+  lastInteractedWithObject = &area.sceneObject();
+  return true;
+}
+
+bool Interactable::PlaceBelow(PlacingObjectData& area, int index) {
+  SceneObject& o = sceneObject();
+  if (area.arrayOfPoints.empty()) {
+    o.SetParent(&area.sceneObject(), true);
+    o.SetLocalScale(originalScale);
+    SortForArea(area);
+    MotionTween::Move(o, {o.position().x, area.sceneObject().position().y, 0}, kFall);
+    PlayOnOwnPlayer(animationToTrigger);
+    lastInteractedWithObject = &area.sceneObject();
+    return true;
+  }
+  int k = FindNearestAvailableChildPointInArea(index);
+  if (k == -1) return false;
+  SceneObject* point = area.arrayOfPoints[static_cast<size_t>(k)].get();
+  if (!point) return false;
+  MoveOntoPoint(area, *point);
+  if (area.isTouchedObjectReset) {
+    Ref<Interactable> self(this);
+    MotionTween::Scale(o, Vec3{0, 0, 0}, kPointMove).OnComplete([self] {
+      if (self) self->ResetMe();
+    });
+  }
+  PlayOnOwnPlayer(area.clipToPlay);
+  lastInteractedWithObject = &area.sceneObject();
+  return true;
+}
+
+void Interactable::InteractedWith() {
+  Vec2 at = sceneObject().position().xy();
+  auto& physics = world().physics;
+
+  bool groundFound = false;
+  auto hits = physics.OverlapCircleAll(at, boundsArea * 0.25f);
+  if (DetectOnlyGroundWithinSomething) {
+    groundFound = std::any_of(hits.begin(), hits.end(), [](HitShape* h) { return h->sceneObject().tag == kGround; });
+  } else {
+    for (HitShape* h : hits) {
+      auto* area = h->sceneObject().GetComponent<PlacingObjectData>();
+      if (area && area->enabled()) {
+        for (int j : AreaIndicesOf(*h)) {
+          Log("Object is dragged inside an area");
+          if (PlaceAtDropPoint(*area, j)) return;
+        }
+        continue;
+      }
+      if (h->sceneObject().tag == kGround) groundFound = true;
+    }
+  }
+  if (groundFound) {
+    ChangeMySortingOrderAccordingToWorld();
+    return;
+  }
+  if (!isCheckDownwards) {
+    DetectNearestGround(false);
+    return;
+  }
+
+  groundFound = false;
+  auto below = physics.RaycastAll(at, {0, -1});
+  if (DetectOnlyGroundWithinNothing) {
+    groundFound = std::any_of(below.begin(), below.end(),
+                              [](const RaycastHit& h) { return h.shape->sceneObject().tag == kGround; });
+  } else {
+    for (const RaycastHit& hit : below) {
+      HitShape* h = hit.shape;
+      auto* area = h->sceneObject().GetComponent<PlacingObjectData>();
+      if (area && area->enabled()) {
+        for (int j : AreaIndicesOf(*h)) {
+          Log("We raycasted and get an area with points or nor..");
+          if (PlaceBelow(*area, j)) return;
+        }
+        continue;
+      }
+      if (h->sceneObject().tag == kGround) groundFound = true;
+    }
+  }
+  if (groundFound)
+    DetectNearestGround(false);
+  else
+    ResetMe();
+}
+
+int Interactable::FindNearestAvailableChildPointInArea(int Index) {
+  if (Index < 0 || Index >= static_cast<int>(arrayOfAreasToCollideWith.size())) return -1;
+  HitShape* shape = arrayOfAreasToCollideWith[static_cast<size_t>(Index)].get();
+  auto* area = shape ? shape->sceneObject().GetComponent<PlacingObjectData>() : nullptr;
+  if (!area || area->arrayOfPoints.empty()) return -1;
+  Vec3 me = sceneObject().position();
+  auto score = [&](const Ref<SceneObject>& point) -> float {
+    if (!point) return 100;
+    if (point->childCount() == 0) return Vec3::Distance(me, point->position());
+    if (sceneObject().parent() == point.get()) return -1;
+    return 100;
+  };
+  int result = 0;
+  float best = score(area->arrayOfPoints[0]);
+  if (best == 100) result = -1;
+  for (size_t i = 1; i < area->arrayOfPoints.size(); ++i) {
+    float d = score(area->arrayOfPoints[i]);
+    if (d < best) {
+      result = static_cast<int>(i);
+      best = d;
+    }
+  }
+  return result;
+}
+
+void Interactable::DetectNearestGround(bool onGround) {
+  SceneObject& o = sceneObject();
+  auto settle = [](Interactable& item) {
+    item.ChangeMySortingOrderAccordingToWorld();
+    if (item.sceneObject().tag == "box")
+      if (auto* body = item.sceneObject().GetComponent<Body2D>()) body->FreezeAll();
+  };
+  if (onGround) {
+    auto hits = world().physics.OverlapCircleAll(o.position().xy(), 0.1f);
+    if (std::any_of(hits.begin(), hits.end(), [](HitShape* h) { return IsGround(*h); })) {
+      settle(*this);
+      return;
+    }
+    DetectNearestGround(false);
+    return;
+  }
+  SceneObject* best = nullptr;
+  float bestDistance = 100;
+  for (const RaycastHit& hit : world().physics.RaycastAll(o.position().xy(), {0, -1})) {
+    SceneObject& g = hit.shape->sceneObject();
+    if (!IsGround(*hit.shape)) continue;
+    float d = Vec3::Distance(o.position(), g.position());
+    if (d < bestDistance) {
+      best = &g;
+      bestDistance = d;
+    }
+  }
+  if (!best) {
+    // Nothing to fall onto within reach: the item goes home rather than hang in the air.
+    LogWarning(o.Path() + ": no floor below; back to its place");
+    ResetMe();
+    return;
+  }
+  Ref<Interactable> self(this);
+  MotionTween::MoveY(o, best->position().y, kFall).OnComplete([self, settle] {
+    if (self) settle(*self);
+  });
+}
+
+}  // namespace ph

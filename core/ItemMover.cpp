@@ -1,0 +1,155 @@
+#include "core/ItemMover.h"
+
+#include "core/CameraController.h"
+#include "core/Interactable.h"
+#include "core/MainScript.h"
+#include "core/PlacingObjectData.h"
+#include "core/SoundManager.h"
+#include "platform/anim/AnimationPlayer.h"
+#include "platform/render/SpriteView.h"
+
+namespace ph {
+
+PH_DEFINE_COMPONENT(ItemMover, Behaviour, PH_FIELD(ItemMover, TopYLimit, 0.0f),
+                    PH_FIELD(ItemMover, BottomYLimit, -2.0f), PH_FIELD(ItemMover, minScaling, 0.4f),
+                    PH_FIELD(ItemMover, maxScaling, 1.0f), PH_FIELD(ItemMover, interactableLayer),
+                    PH_FIELD(ItemMover, ignoringItems), PH_FIELD(ItemMover, myCamera),
+                    PH_FIELD(ItemMover, location, Vec3()), PH_FIELD(ItemMover, stop, false),
+                    PH_FIELD(ItemMover, offset, Vec3()), PH_FIELD(ItemMover, curScreenPoint, Vec3()),
+                    PH_FIELD(ItemMover, curPosition, Vec3()), PH_FIELD(ItemMover, screenMaxHeight, 0.0f))
+
+Ref<ItemMover> ItemMover::instance;
+Ref<SceneObject> ItemMover::selectedItem;
+Vec3 ItemMover::previousPosition;
+
+void ItemMover::OnCreated() { instance = this; }
+
+void ItemMover::OnEnabled() {
+  MainScript::OnMouseDown.Add([this](Vec3 p) { OnTouchBegin(p); }, this);
+  MainScript::OnMouseMoved.Add([this] { OnTouchMoved(); }, this);
+  MainScript::OnMouseEnded.Add([this] { OnTouchEnded(); }, this);
+}
+
+void ItemMover::OnDisabled() {
+  MainScript::OnMouseDown.RemoveAll(this);
+  MainScript::OnMouseMoved.RemoveAll(this);
+  MainScript::OnMouseEnded.RemoveAll(this);
+}
+
+void ItemMover::OnStarted() {
+  myCamera = Camera::main();
+  screenMaxHeight = MainScript::maxHeightFromCenter;
+}
+
+Vec3 ItemMover::PointerWorld(Vec3 screen) const {
+  Camera* cam = myCamera ? myCamera.get() : Camera::main();
+  if (!cam) return screen;
+  return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+}
+
+void ItemMover::ChangeMyScaleAccordingToWorld(SceneObject* objectToScale) {
+  if (!objectToScale) return;
+  float y = objectToScale->position().y;
+  float t = (TopYLimit + y - TopYLimit) / BottomYLimit;
+  t = Clamp01(t);
+  float s = minScaling + (maxScaling - minScaling) * t;
+  objectToScale->SetLocalScale({s, s, s});
+}
+
+void ItemMover::OnTouchBegin(Vec3 mosPos) {
+  location = PointerWorld(mosPos);
+  location.z = 0;
+  if (stop) return;
+  auto hits = world().physics.OverlapCircleAll(location.xy(), 0.1f, interactableLayer.value);
+  if (hits.empty()) return;
+
+  HitShape* best = nullptr;
+  int bestOrder = -100;
+  for (HitShape* h : hits) {
+    auto* item = h->sceneObject().GetComponent<Interactable>();
+    if (!item || !item->isAllowToDrag) continue;
+    int order = item->GetHighestSortingOrder();
+    if (order > bestOrder) {
+      best = h;
+      bestOrder = order;
+    }
+  }
+  if (!best) return;
+  auto* item = best->sceneObject().GetComponent<Interactable>();
+  if (item->tappingSound && SoundManager::instance) SoundManager::instance->PlayEffect(item->tappingSound);
+
+  CameraController::stop = true;
+  stop = true;
+  selectedItem = &best->sceneObject();
+  for (const auto& ignored : ignoringItems)
+    if (ignored && ignored->name == selectedItem->name) {
+      selectedItem = nullptr;
+      break;
+    }
+  if (!selectedItem) return;
+
+  SceneObject& o = *selectedItem;
+  o.SetParent(nullptr, true);
+  o.SetLocalRotation(item->originalRotation);
+  previousPosition = o.position();
+  Ref<Interactable> itemRef(item);
+  item->StartAction();
+  if (!itemRef || !selectedItem) return;
+
+  for (SpriteView* v : o.GetComponentsInChildren<SpriteView>(false)) v->sortingLayerName = "Drag_Layer";
+  for (SkinnedSpriteView* v : o.GetComponentsInChildren<SkinnedSpriteView>(false)) v->sortingLayerName = "Drag_Layer";
+  offset = o.position() - PointerWorld(world().input.mousePosition());
+  for (PlacingObjectData* area : o.GetComponentsInChildren<PlacingObjectData>(true))
+    if (auto* shape = area->sceneObject().GetComponent<HitShape>()) shape->SetEnabled(false);
+
+  if (item->isAllowToChangeAnimation)
+    if (auto* anim = o.GetComponent<AnimationPlayer>()) anim->Play(anim->RestingState());
+  item->StopLoopSound();
+
+  SceneObject* w = item->lastInteractedWithObject.get();
+  if (w)
+    if (auto* anim = w->GetComponent<AnimationPlayer>()) {
+      anim->Play(anim->RestingState());
+      if (auto* other = w->GetComponent<Interactable>()) other->isAllowToChangeAnimation = true;
+      if (auto* area = w->GetComponent<PlacingObjectData>()) area->StopLoopSound();
+      item->lastInteractedWithObject = nullptr;
+    }
+}
+
+void ItemMover::OnTouchMoved() {
+  if (!selectedItem) return;
+  curScreenPoint = world().input.mousePosition();
+  curScreenPoint.z = 0;
+  curPosition = PointerWorld(curScreenPoint) + offset;
+  float camY = myCamera ? myCamera->sceneObject().position().y : 0;
+  curPosition.y = std::clamp(curPosition.y, camY - screenMaxHeight, camY + screenMaxHeight);
+  selectedItem->SetPosition(curPosition);
+  ChangeMyScaleAccordingToWorld(selectedItem.get());
+}
+
+void ItemMover::OnTouchEnded() {
+  if (selectedItem)
+    for (SpriteView* v : selectedItem->GetComponentsInChildren<SpriteView>(true)) v->sortingLayerName = "Default_Layer";
+  StartTask(Release());
+}
+
+TimedTask ItemMover::Release() {
+  co_await WaitSeconds(0.05);
+  if (SceneObject* o = selectedItem.get()) {
+    Ref<SceneObject> keep(o);
+    auto* item = o->GetComponent<Interactable>();
+    selectedItem = nullptr;
+    if (item) {
+      Ref<Interactable> itemRef(item);
+      item->EndAction();
+      if (itemRef) item->InteractedWith();
+    }
+    if (keep)
+      for (PlacingObjectData* area : keep->GetComponentsInChildren<PlacingObjectData>(true))
+        if (auto* shape = area->sceneObject().GetComponent<HitShape>()) shape->SetEnabled(true);
+  }
+  CameraController::stop = false;
+  stop = false;
+}
+
+}  // namespace ph

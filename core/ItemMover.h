@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/camera/Camera.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/scene/Behaviour.h"
+
+namespace ph {
+
+// The drag controller of a room: picks the front-most draggable item under a touch, carries it with the
+// finger (scaled by its height in the room) and, 0.05 s after release, lets it resolve where it lands.
+// Other behaviours may clear `selectedItem` to take the dragged item over before it is dropped.
+class ItemMover : public Behaviour {
+  PH_COMPONENT_TYPE(ItemMover)
+ public:
+  static Ref<ItemMover> instance;
+  float TopYLimit = 0;
+  float BottomYLimit = -2;
+  float minScaling = 0.4f;
+  float maxScaling = 1;
+  LayerMask interactableLayer;
+  std::vector<Ref<SceneObject>> ignoringItems;
+  Ref<Camera> myCamera;
+  Vec3 location;
+  static Ref<SceneObject> selectedItem;
+  static Vec3 previousPosition;
+  bool stop = false;
+  Vec3 offset;
+  Vec3 curScreenPoint;
+  Vec3 curPosition;
+  float screenMaxHeight = 0;
+
+  void OnTouchBegin(Vec3 mosPos);
+  void OnTouchMoved();
+  void OnTouchEnded();
+  // Uniform scale by height: minScaling at y >= 0 growing to maxScaling at BottomYLimit and below.
+  void ChangeMyScaleAccordingToWorld(SceneObject* objectToScale);
+
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnStarted() override;
+
+ private:
+  TimedTask Release();
+  Vec3 PointerWorld(Vec3 screen) const;
+};
+
+}  // namespace ph

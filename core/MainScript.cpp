@@ -1,0 +1,66 @@
+#include "core/MainScript.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/SpriteView.h"
+
+namespace ph {
+
+PH_DEFINE_COMPONENT(MainScript, Behaviour, PH_FIELD(MainScript, bgTransform),
+                    PH_FIELD(MainScript, isTouchEnabled, true))
+
+Ref<MainScript> MainScript::instance;
+TouchBegin MainScript::OnMouseDown;
+TouchMoved MainScript::OnMouseMoved;
+TouchEnded MainScript::OnMouseEnded;
+float MainScript::maxHeightFromCenter = 0;
+
+void MainScript::OnCreated() {
+  instance = this;
+  isTouchEnabled = true;
+}
+
+void MainScript::OnEnabled() {
+  SpriteView* bg = bgTransform ? bgTransform->GetComponent<SpriteView>() : nullptr;
+  if (!bg) {
+    LogError(sceneObject().Path() + ": MainScript needs a background with a SpriteView");
+    return;
+  }
+  maxHeightFromCenter = 0.5f * bg->bounds().size.y;
+}
+
+bool MainScript::PointerFree() const {
+  const Input& in = world().input;
+  return !in.IsPointerOverUi() && !in.IsUiElementSelected();
+}
+
+void MainScript::OnFrame() {
+  const Input& in = world().input;
+  if (isTouchEnabled) {
+    if (in.touchCount() == 0) return;
+    const Touch& t = in.GetTouch(0);
+    switch (t.phase) {
+      case TouchPhase::Began:
+        if (PointerFree()) OnMouseDown.Invoke({t.position.x, t.position.y, 0});
+        break;
+      case TouchPhase::Moved:
+        OnMouseMoved.Invoke();
+        break;
+      case TouchPhase::Ended:
+        OnMouseEnded.Invoke();
+        break;
+      case TouchPhase::Stationary:
+      case TouchPhase::Cancelled:
+        break;
+    }
+    return;
+  }
+  if (in.GetMouseButtonDown()) {
+    if (PointerFree()) OnMouseDown.Invoke(in.mousePosition());
+  } else if (in.GetMouseButtonUp()) {
+    OnMouseEnded.Invoke();
+  } else if (in.GetMouseButton()) {
+    OnMouseMoved.Invoke();
+  }
+}
+
+}  // namespace ph

@@ -1,0 +1,71 @@
+#include "core/PlacingObjectData.h"
+
+#include "platform/render/Assets.h"
+
+namespace ph {
+
+PH_DEFINE_COMPONENT(PlacingObjectData, Behaviour, PH_FIELD(PlacingObjectData, isTouchedObjectReset, false),
+                    PH_FIELD(PlacingObjectData, isToUseWorldSpace, false),
+                    PH_FIELD(PlacingObjectData, isManualMode, false),
+                    PH_FIELD(PlacingObjectData, objectForReference_SP),
+                    PH_FIELD(PlacingObjectData, objectForReference_SMI),
+                    PH_FIELD(PlacingObjectData, sortingOrderOfPlacingObject, 0),
+                    PH_FIELD(PlacingObjectData, sortingLayerNameOfPlacingObject, ""),
+                    PH_FIELD(PlacingObjectData, isAutoGet, false), PH_FIELD(PlacingObjectData, arrayOfPoints),
+                    PH_FIELD(PlacingObjectData, clipToPlay), PH_FIELD(PlacingObjectData, arrayOfObjectPlacedSounds),
+                    PH_FIELD(PlacingObjectData, isLoopType, false), PH_FIELD(PlacingObjectData, ClipVolume, 0.5f),
+                    PH_FIELD(PlacingObjectData, myAudioSource), PH_FIELD(PlacingObjectData, myCollider2D))
+PH_DEFINE_COMPONENT(PlacingObjectDataEventHandler, Behaviour)
+
+void PlacingObjectData::OnEnabled() {
+  if (isAutoGet) {
+    arrayOfPoints.clear();
+    for (SceneObject* c : sceneObject().children()) arrayOfPoints.push_back(c);
+  }
+  if (!isManualMode) RefreshPlacingOrder();
+}
+
+void PlacingObjectData::OnStarted() {
+  myCollider2D = sceneObject().GetComponent<HitShape>();
+  if (myCollider2D) myCollider2D->isTrigger = true;
+  if (isLoopType) {
+    sceneObject().AddComponent<SoundPlayer>();
+    myAudioSource = sceneObject().GetComponent<SoundPlayer>();
+    myAudioSource->playOnAwake = false;
+    myAudioSource->loop = true;
+    myAudioSource->SetVolume(ClipVolume);
+  }
+}
+
+void PlacingObjectData::RefreshPlacingOrder() {
+  if (objectForReference_SP) {
+    sortingOrderOfPlacingObject = objectForReference_SP->sortingOrder + 1;
+    sortingLayerNameOfPlacingObject = objectForReference_SP->sortingLayerName;
+  }
+  if (objectForReference_SMI) {
+    sortingOrderOfPlacingObject = objectForReference_SMI->sortingOrder + 1;
+    sortingLayerNameOfPlacingObject = objectForReference_SMI->sortingLayerName;
+  }
+}
+
+int PlacingObjectData::getSortingOrderToPlace() {
+  if (!isManualMode) RefreshPlacingOrder();
+  return sortingOrderOfPlacingObject;
+}
+
+std::string PlacingObjectData::getSortingLayerNameToPlace() {
+  if (!isManualMode) RefreshPlacingOrder();
+  return sortingLayerNameOfPlacingObject;
+}
+
+void PlacingObjectData::PlayObjectPlacedEvent(SceneObject* pointObject) {
+  if (OnObjectPlaced.HasSubscribers()) OnObjectPlaced.Invoke(pointObject);
+}
+
+void PlacingObjectData::StopLoopSound() {
+  if (!myAudioSource) return;
+  myAudioSource->Stop();
+  myAudioSource->clip = nullptr;
+}
+
+}  // namespace ph
