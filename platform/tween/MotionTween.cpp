@@ -24,6 +24,11 @@ bool MotionTween::IsActive() const { return state_ && !state_->killed && !state_
 
 namespace {
 
+// Tweens land exactly on their target, not a rounding error away from it.
+Vec3 LerpTo(Vec3 from, Vec3 to, float t) { return t >= 1.0f ? to : Vec3::Lerp(from, to, t); }
+Color LerpTo(Color from, Color to, float t) { return t >= 1.0f ? to : Color::Lerp(from, to, t); }
+float LerpTo(float from, float to, float t) { return t >= 1.0f ? to : from + (to - from) * t; }
+
 MotionTween Make(SceneObject& o, float duration, std::function<void(float)> apply) {
   auto s = std::make_shared<TweenState>();
   s->target = &o;
@@ -38,7 +43,7 @@ MotionTween MotionTween::Move(SceneObject& o, Vec3 to, float duration) {
   Vec3 from = o.position();
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, from, to](float t) {
-    if (r) r->SetPosition(Vec3::Lerp(from, to, t));
+    if (r) r->SetPosition(LerpTo(from, to, t));
   });
 }
 
@@ -46,7 +51,7 @@ MotionTween MotionTween::MoveLocal(SceneObject& o, Vec3 to, float duration) {
   Vec3 from = o.localPosition();
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, from, to](float t) {
-    if (r) r->SetLocalPosition(Vec3::Lerp(from, to, t));
+    if (r) r->SetLocalPosition(LerpTo(from, to, t));
   });
 }
 
@@ -58,7 +63,7 @@ MotionTween MoveAxis(SceneObject& o, int axis, float to, float duration, bool lo
   return Make(o, duration, [r, axis, from, to, local](float t) {
     if (!r) return;
     Vec3 p = local ? r->localPosition() : r->position();
-    float v = from + (to - from) * t;
+    float v = LerpTo(from, to, t);
     (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
     local ? r->SetLocalPosition(p) : r->SetPosition(p);
   });
@@ -75,7 +80,7 @@ MotionTween MotionTween::Scale(SceneObject& o, Vec3 to, float duration) {
   Vec3 from = o.localScale();
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, from, to](float t) {
-    if (r) r->SetLocalScale(Vec3::Lerp(from, to, t));
+    if (r) r->SetLocalScale(LerpTo(from, to, t));
   });
 }
 
@@ -84,7 +89,7 @@ MotionTween MotionTween::Rotate(SceneObject& o, Vec3 euler, float duration) {
   Quat to = Quat::Euler(euler);
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, from, to](float t) {
-    if (r) r->SetRotation(Quat::Slerp(from, to, t));
+    if (r) r->SetRotation(t >= 1.0f ? to : Quat::Slerp(from, to, t));
   });
 }
 
@@ -93,7 +98,7 @@ MotionTween MotionTween::RotateLocal(SceneObject& o, Vec3 euler, float duration)
   Quat to = Quat::Euler(euler);
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, from, to](float t) {
-    if (r) r->SetLocalRotation(Quat::Slerp(from, to, t));
+    if (r) r->SetLocalRotation(t >= 1.0f ? to : Quat::Slerp(from, to, t));
   });
 }
 
@@ -116,7 +121,7 @@ MotionTween MotionTween::ColorTo(SpriteView& sprite, Color to, float duration) {
   Color from = sprite.color;
   Ref<SpriteView> r(&sprite);
   return Make(sprite.sceneObject(), duration, [r, from, to](float t) {
-    if (r) r->color = Color::Lerp(from, to, t);
+    if (r) r->color = LerpTo(from, to, t);
   });
 }
 
