@@ -8,6 +8,7 @@
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/render/Assets.h"
+#include "platform/scenefile/SceneLoader.h"
 #include "progress/GameManager.h"
 
 namespace ph::test {
@@ -67,6 +68,36 @@ TEST_F(BedroomSceneTest, TheMusicBoxMakesTheStandDance) {
   EXPECT_EQ(box->parent(), d.world.FindByPath("Stand/Spot"));
   EXPECT_EQ(d.world.FindByPath("Stand")->GetComponent<AnimationPlayer>()->currentState(), "MusicBoxPlay");
   EXPECT_TRUE(d.world.FindByPath("Stand/Notes")->activeSelf());
+}
+
+}  // namespace
+}  // namespace ph::test
+
+namespace ph::test {
+namespace {
+
+TEST(ItemSceneDataTest, AnItemListingAMissingAreaShapeIsRejectedNamingBoth) {
+  using json = nlohmann::json;
+  struct Case {
+    json areas;
+    const char* expected;
+  } cases[] = {
+      {{"Shelf"}, "object 'Cup': Interactable.arrayOfAreasToCollideWith: object 'Shelf' has no HitShape"},
+      {{nullptr, "Cupboard/Inside"},
+       "object 'Cup': Interactable.arrayOfAreasToCollideWith: no object at 'Cupboard/Inside'"},
+  };
+  for (const auto& c : cases) {
+    HeadlessDriver d;
+    json scene = {{"objects",
+                   {{{"name", "Shelf"}, {"components", {{{"type", "PlacingObjectData"}}}}},
+                    {{"name", "Cup"},
+                     {"components",
+                      {{{"type", "HitShape"}}, {{"type", "Interactable"}, {"arrayOfAreasToCollideWith", c.areas}}}}}}}};
+    auto r = StageSceneJson(d.world, scene, "bedroom.json");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.errors[0].find(c.expected), std::string::npos) << r.errors[0];
+    EXPECT_TRUE(d.world.roots().empty());
+  }
 }
 
 }  // namespace
