@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/ItemMover.h"
+#include "core/LoopPlayer.h"
 #include "core/MainScript.h"
 #include "core/PlacingObjectData.h"
 #include "core/SoundManager.h"
@@ -72,13 +73,7 @@ void Interactable::OnStarted() {
         boundsArea = v->bounds().size.x;
         break;
       }
-  if (isLoopType) {
-    sceneObject().AddComponent<SoundPlayer>();
-    myAudioSource = sceneObject().GetComponent<SoundPlayer>();
-    myAudioSource->playOnAwake = false;
-    myAudioSource->loop = true;
-    myAudioSource->SetVolume(ClipVolume);
-  }
+  if (isLoopType) myAudioSource = AddLoopPlayer(sceneObject(), ClipVolume);
 }
 
 // Sorting ----------------------------------------------------------------------------------------------------
@@ -224,12 +219,13 @@ void Interactable::MoveOntoPoint(PlacingObjectData& area, SceneObject& point) {
   });
 }
 
-bool Interactable::PlaceAtDropPoint(PlacingObjectData& area, int index) {
+bool Interactable::PlaceInArea(PlacingObjectData& area, int index, bool foundBelow) {
   SceneObject& o = sceneObject();
   if (area.arrayOfPoints.empty()) {
     o.SetParent(&area.sceneObject(), true);
     o.SetLocalScale(originalScale);
     SortForArea(area);
+    if (foundBelow) MotionTween::Move(o, {o.position().x, area.sceneObject().position().y, 0}, kFall);
     PlayOnOwnPlayer(animationToTrigger);
     lastInteractedWithObject = &area.sceneObject();
     return true;
@@ -244,44 +240,17 @@ bool Interactable::PlaceAtDropPoint(PlacingObjectData& area, int index) {
     MotionTween::Scale(o, Vec3{0, 0, 0}, kPointMove).OnComplete([self] {
       if (self) self->ResetMe();
     });
-    return true;
+    if (!foundBelow) return true;  // a bin at the drop point leaves the last area as it was
   }
   if (area.clipToPlay) {
     PlayOnOwnPlayer(area.clipToPlay);
-  } else if (animationToTrigger && area.enabled()) {
+  } else if (!foundBelow && animationToTrigger && area.enabled()) {
     // Sits exactly on the point at once and the area plays the item's animation; no placed event.
     MotionTween::PauseAll(o);
     o.SetLocalPosition({0, 0, 0});
     if (auto* anim = area.sceneObject().GetComponent<AnimationPlayer>()) anim->Play(animationToTrigger->name);
     if (auto* areaItem = area.sceneObject().GetComponent<Interactable>()) areaItem->isAllowToChangeAnimation = false;
   }
-  lastInteractedWithObject = &area.sceneObject();
-  return true;
-}
-
-bool Interactable::PlaceBelow(PlacingObjectData& area, int index) {
-  SceneObject& o = sceneObject();
-  if (area.arrayOfPoints.empty()) {
-    o.SetParent(&area.sceneObject(), true);
-    o.SetLocalScale(originalScale);
-    SortForArea(area);
-    MotionTween::Move(o, {o.position().x, area.sceneObject().position().y, 0}, kFall);
-    PlayOnOwnPlayer(animationToTrigger);
-    lastInteractedWithObject = &area.sceneObject();
-    return true;
-  }
-  int k = FindNearestAvailableChildPointInArea(index);
-  if (k == -1) return false;
-  SceneObject* point = area.arrayOfPoints[static_cast<size_t>(k)].get();
-  if (!point) return false;
-  MoveOntoPoint(area, *point);
-  if (area.isTouchedObjectReset) {
-    Ref<Interactable> self(this);
-    MotionTween::Scale(o, Vec3{0, 0, 0}, kPointMove).OnComplete([self] {
-      if (self) self->ResetMe();
-    });
-  }
-  PlayOnOwnPlayer(area.clipToPlay);
   lastInteractedWithObject = &area.sceneObject();
   return true;
 }
@@ -300,7 +269,7 @@ void Interactable::InteractedWith() {
       if (area && area->enabled()) {
         for (int j : AreaIndicesOf(*h)) {
           Log("Object is dragged inside an area");
-          if (PlaceAtDropPoint(*area, j)) return;
+          if (PlaceInArea(*area, j, false)) return;
         }
         continue;
       }
@@ -328,7 +297,7 @@ void Interactable::InteractedWith() {
       if (area && area->enabled()) {
         for (int j : AreaIndicesOf(*h)) {
           Log("We raycasted and get an area with points or nor..");
-          if (PlaceBelow(*area, j)) return;
+          if (PlaceInArea(*area, j, true)) return;
         }
         continue;
       }

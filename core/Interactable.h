@@ -77,8 +77,8 @@ class Interactable : public Behaviour {
   std::vector<int> AreaIndicesOf(const HitShape& shape) const;
 
  private:
-  bool PlaceAtDropPoint(PlacingObjectData& area, int index);
-  bool PlaceBelow(PlacingObjectData& area, int index);
+  // Into an accepting area found at the drop point or below it; false when all its points are taken.
+  bool PlaceInArea(PlacingObjectData& area, int index, bool foundBelow);
   void MoveOntoPoint(PlacingObjectData& area, SceneObject& point);
 };
 

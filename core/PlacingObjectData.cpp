@@ -1,5 +1,6 @@
 #include "core/PlacingObjectData.h"
 
+#include "core/LoopPlayer.h"
 #include "platform/render/Assets.h"
 
 namespace ph {
@@ -28,13 +29,7 @@ void PlacingObjectData::OnEnabled() {
 void PlacingObjectData::OnStarted() {
   myCollider2D = sceneObject().GetComponent<HitShape>();
   if (myCollider2D) myCollider2D->isTrigger = true;
-  if (isLoopType) {
-    sceneObject().AddComponent<SoundPlayer>();
-    myAudioSource = sceneObject().GetComponent<SoundPlayer>();
-    myAudioSource->playOnAwake = false;
-    myAudioSource->loop = true;
-    myAudioSource->SetVolume(ClipVolume);
-  }
+  if (isLoopType) myAudioSource = AddLoopPlayer(sceneObject(), ClipVolume);
 }
 
 void PlacingObjectData::RefreshPlacingOrder() {
