@@ -13,6 +13,7 @@ namespace ph {
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
+  ~HeadlessDriver();
 
   World world;
   RecordingSoundBackend sound;

@@ -75,28 +75,55 @@ bool PngSize(const std::string& head, int& w, int& h) {
   return w > 0 && h > 0;
 }
 
+uint64_t LittleEndian(const std::string& b, size_t at, int bytes) {
+  uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t(b[at + size_t(i)]);
+  return v;
+}
+
+// Seconds of sound in a RIFF WAV file, or -1 when its header cannot be read.
 float WavLength(const std::string& path) {
   std::string head;
-  if (!ReadHead(path, head, 4096) || head.size() < 44 || head.compare(0, 4, "RIFF") != 0) return 0;
-  auto le32 = [&](size_t o) {
-    return uint32_t(uint8_t(head[o])) | (uint32_t(uint8_t(head[o + 1])) << 8) | (uint32_t(uint8_t(head[o + 2])) << 16) |
-           (uint32_t(uint8_t(head[o + 3])) << 24);
-  };
-  uint32_t byteRate = 0;
+  if (!ReadHead(path, head, 4096) || head.size() < 12 || head.compare(0, 4, "RIFF") != 0 ||
+      head.compare(8, 4, "WAVE") != 0)
+    return -1;
+  uint64_t byteRate = 0;
   size_t pos = 12;
   while (pos + 8 <= head.size()) {
     std::string id = head.substr(pos, 4);
-    uint32_t size = le32(pos + 4);
-    if (id == "fmt " && pos + 16 <= head.size()) byteRate = le32(pos + 8 + 8);
+    uint64_t size = LittleEndian(head, pos + 4, 4);
+    if (id == "fmt " && pos + 20 <= head.size()) byteRate = LittleEndian(head, pos + 16, 4);
     if (id == "data") {
-      if (byteRate == 0) return 0;
-      auto fileSize = fs::file_size(path);
+      if (byteRate == 0) return -1;
+      uint64_t fileSize = fs::file_size(path);
       uint64_t dataSize = std::min<uint64_t>(size, fileSize > pos + 8 ? fileSize - pos - 8 : 0);
-      return static_cast<float>(double(dataSize) / byteRate);
+      return static_cast<float>(double(dataSize) / double(byteRate));
     }
     pos += 8 + size + (size & 1);
   }
-  return 0;
+  return -1;
+}
+
+// Seconds of sound in an Ogg Vorbis file: the last page's granule position over the sample rate, or -1.
+float OggLength(const std::string& path) {
+  std::string head;
+  if (!ReadHead(path, head, 4096) || head.compare(0, 4, "OggS") != 0) return -1;
+  size_t id = head.find("\x01vorbis");
+  if (id == std::string::npos || id + 16 > head.size()) return -1;
+  uint64_t rate = LittleEndian(head, id + 12, 4);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  auto fileSize = static_cast<uint64_t>(f.tellg());
+  uint64_t tailSize = std::min<uint64_t>(fileSize, 65536);
+  std::string tail(tailSize, '\0');
+  f.seekg(static_cast<std::streamoff>(fileSize - tailSize));
+  f.read(tail.data(), static_cast<std::streamsize>(tailSize));
+  size_t last = tail.rfind("OggS");
+  if (rate == 0 || last == std::string::npos || last + 14 > tail.size()) return -1;
+  return static_cast<float>(double(LittleEndian(tail, last + 6, 8)) / double(rate));
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Sprite options live next to the file: "name.svg.json" may give pivot, pixelsPerUnit and border.
@@ -157,8 +184,14 @@ SoundClipRef Assets::Sound(const std::string& name) {
   if (!fs::exists(c->file)) {
     c->missing = true;
     LogWarning("Missing sound " + c->file + "; it stays silent");
-  } else if (name.size() > 4 && name.substr(name.size() - 4) == ".wav") {
-    c->length = WavLength(c->file);
+  } else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg")) {
+    float length = EndsWith(name, ".wav") ? WavLength(c->file) : OggLength(c->file);
+    if (length < 0) {
+      c->missing = true;
+      LogWarning("Sound " + c->file + " is not a readable " + name.substr(name.size() - 3) + " file; it stays silent");
+    } else {
+      c->length = length;
+    }
   }
   cache[name] = c;
   return c;
@@ -190,12 +223,16 @@ void ParseClip(const nlohmann::json& j, AnimationClip& c) {
     for (const auto& k : t.at("keys")) {
       Keyframe key;
       key.time = k.at(0).get<float>();
-      if (k.at(1).is_string()) key.sprite = k.at(1).get<std::string>();
-      else if (k.at(1).is_boolean()) key.value = k.at(1).get<bool>() ? 1.0f : 0.0f;
-      else key.value = k.at(1).get<float>();
+      if (k.at(1).is_string())
+        key.sprite = k.at(1).get<std::string>();
+      else if (k.at(1).is_boolean())
+        key.value = k.at(1).get<bool>() ? 1.0f : 0.0f;
+      else
+        key.value = k.at(1).get<float>();
       track.keys.push_back(key);
     }
-    std::sort(track.keys.begin(), track.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::sort(track.keys.begin(), track.keys.end(),
+              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     for (const auto& k : track.keys) c.length = std::max(c.length, k.time);
     c.tracks.push_back(std::move(track));
   }
@@ -208,7 +245,8 @@ void ParseClip(const nlohmann::json& j, AnimationClip& c) {
     ev.intParameter = e.value("int", 0);
     c.events.push_back(ev);
   }
-  std::sort(c.events.begin(), c.events.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::sort(c.events.begin(), c.events.end(),
+            [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 }  // namespace
 
