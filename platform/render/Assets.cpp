@@ -210,43 +210,105 @@ const std::map<std::string, TrackProperty>& PropertyNames() {
   return m;
 }
 
+[[noreturn]] void Broken(const std::string& what) { throw std::runtime_error(what); }
+
+void OnlyKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& where) {
+  if (!j.is_object()) Broken(where + "expected an object, got " + JsonKind(j));
+  for (const auto& item : j.items())
+    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return item.key() == k; }))
+      Broken(where + "unknown key '" + item.key() + "'");
+}
+
+float Number(const nlohmann::json& j, const std::string& where) {
+  if (!j.is_number()) Broken(where + "expected a number, got " + JsonKind(j));
+  return j.get<float>();
+}
+
+float Time(const nlohmann::json& j, const std::string& where) {
+  float t = Number(j, where);
+  if (t < 0) Broken(where + "a time cannot be negative");
+  return t;
+}
+
+const nlohmann::json& Array(const nlohmann::json& j, const char* key, const std::string& where) {
+  static const nlohmann::json empty = nlohmann::json::array();
+  if (!j.contains(key)) return empty;
+  if (!j[key].is_array()) Broken(where + key + ": expected an array, got " + JsonKind(j[key]));
+  return j[key];
+}
+
+Keyframe ParseKey(const nlohmann::json& k, TrackProperty property, const std::string& where) {
+  if (!k.is_array() || k.size() != 2) Broken(where + "expected [time, value]");
+  Keyframe key;
+  key.time = Time(k[0], where + "time: ");
+  const nlohmann::json& v = k[1];
+  if (property == TrackProperty::Sprite) {
+    if (!v.is_string()) Broken(where + "expected a sprite path, got " + JsonKind(v));
+    key.sprite = v.get<std::string>();
+  } else if (property == TrackProperty::Active && v.is_boolean()) {
+    key.value = v.get<bool>() ? 1.0f : 0.0f;
+  } else {
+    key.value = Number(v, where);
+  }
+  return key;
+}
+
 void ParseClip(const nlohmann::json& j, AnimationClip& c) {
-  c.length = j.value("length", 0.0f);
-  c.loop = j.value("loop", false);
-  for (const auto& t : j.value("tracks", nlohmann::json::array())) {
+  OnlyKeys(j, {"length", "loop", "tracks", "events"}, "");
+  if (j.contains("length")) c.length = Time(j["length"], "length: ");
+  if (j.contains("loop")) {
+    if (!j["loop"].is_boolean()) Broken("loop: expected a boolean, got " + JsonKind(j["loop"]));
+    c.loop = j["loop"].get<bool>();
+  }
+  const auto& tracks = Array(j, "tracks", "");
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const auto& t = tracks[i];
+    std::string where = "track " + std::to_string(i) + ": ";
+    OnlyKeys(t, {"path", "property", "keys"}, where);
     AnimationTrack track;
-    track.path = t.value("path", "");
-    std::string prop = t.at("property").get<std::string>();
-    auto it = PropertyNames().find(prop);
-    if (it == PropertyNames().end()) throw std::runtime_error("unknown track property '" + prop + "'");
-    track.property = it->second;
-    for (const auto& k : t.at("keys")) {
-      Keyframe key;
-      key.time = k.at(0).get<float>();
-      if (k.at(1).is_string())
-        key.sprite = k.at(1).get<std::string>();
-      else if (k.at(1).is_boolean())
-        key.value = k.at(1).get<bool>() ? 1.0f : 0.0f;
-      else
-        key.value = k.at(1).get<float>();
-      track.keys.push_back(key);
+    if (t.contains("path")) {
+      if (!t["path"].is_string()) Broken(where + "path: expected a string, got " + JsonKind(t["path"]));
+      track.path = t["path"].get<std::string>();
     }
-    std::sort(track.keys.begin(), track.keys.end(),
-              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    for (const auto& k : track.keys) c.length = std::max(c.length, k.time);
+    if (!t.contains("property") || !t["property"].is_string()) Broken(where + "property: expected a property name");
+    std::string property = t["property"].get<std::string>();
+    auto it = PropertyNames().find(property);
+    if (it == PropertyNames().end()) Broken(where + "unknown property '" + property + "'");
+    track.property = it->second;
+    const auto& keys = Array(t, "keys", where);
+    if (keys.empty()) Broken(where + "keys: a track needs at least one key");
+    for (size_t k = 0; k < keys.size(); ++k)
+      track.keys.push_back(ParseKey(keys[k], track.property, where + "key " + std::to_string(k) + ": "));
+    std::stable_sort(track.keys.begin(), track.keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    c.length = std::max(c.length, track.keys.back().time);
     c.tracks.push_back(std::move(track));
   }
-  for (const auto& e : j.value("events", nlohmann::json::array())) {
+  const auto& events = Array(j, "events", "");
+  for (size_t i = 0; i < events.size(); ++i) {
+    const auto& e = events[i];
+    std::string where = "event " + std::to_string(i) + ": ";
+    OnlyKeys(e, {"time", "function", "string", "float", "int"}, where);
     AnimationEvent ev;
-    ev.time = e.at("time").get<float>();
-    ev.function = e.at("function").get<std::string>();
-    ev.stringParameter = e.value("string", "");
-    ev.floatParameter = e.value("float", 0.0f);
-    ev.intParameter = e.value("int", 0);
+    if (!e.contains("time")) Broken(where + "time: missing");
+    ev.time = Time(e["time"], where + "time: ");
+    if (!e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty())
+      Broken(where + "function: expected a function name");
+    ev.function = e["function"].get<std::string>();
+    if (e.contains("string")) {
+      if (!e["string"].is_string()) Broken(where + "string: expected a string, got " + JsonKind(e["string"]));
+      ev.stringParameter = e["string"].get<std::string>();
+    }
+    if (e.contains("float")) ev.floatParameter = Number(e["float"], where + "float: ");
+    if (e.contains("int")) {
+      if (!e["int"].is_number_integer()) Broken(where + "int: expected an integer, got " + JsonKind(e["int"]));
+      ev.intParameter = e["int"].get<int>();
+    }
+    c.length = std::max(c.length, ev.time);
     c.events.push_back(ev);
   }
-  std::sort(c.events.begin(), c.events.end(),
-            [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(c.events.begin(), c.events.end(),
+                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 }  // namespace
 
@@ -264,9 +326,9 @@ AnimationClipRef Assets::Animation(const std::string& name) {
     try {
       ParseClip(nlohmann::json::parse(f), *c);
     } catch (const std::exception& e) {
+      *c = AnimationClip{};
+      c->name = name;
       c->missing = true;
-      c->tracks.clear();
-      c->events.clear();
       LogWarning("Animation " + file + " is broken (" + e.what() + "); the state '" + name + "' changes nothing");
     }
   }
