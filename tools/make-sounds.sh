@@ -9,6 +9,8 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 fmt=(-r 22050 -c 1 -b 16)
+# Repeatable noise: the same script writes the same files.
+sox() { command sox -R "$@"; }
 # new FILE SYNTH-AND-EFFECTS...: a sound made from nothing.
 new() {
   local file="$1"
@@ -20,9 +22,9 @@ mix() {
   local file="$1" gain="$2"
   shift 2
   local inputs=() i=0
-  for spec in "$@"; do
-    local in="${spec%@*}" delay=0
-    [[ "$spec" == *@* ]] && delay="${spec#*@}"
+  for arg in "$@"; do
+    local in="${arg%@*}" delay=0
+    [[ "$arg" == *@* ]] && delay="${arg#*@}"
     sox "$in" "$tmp/mix$i.wav" pad "$delay"
     inputs+=("$tmp/mix$i.wav")
     i=$((i + 1))

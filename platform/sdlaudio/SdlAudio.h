@@ -11,7 +11,8 @@ namespace ph {
 
 // Opens the default audio device through SDL_mixer. Without a device (or an audio driver) it logs one
 // warning and returns a silent backend, so the game runs on. Call it and use the backend on the frame-loop
-// thread, and drop it before SDL_Quit. One backend at a time.
+// thread. A World does not own its backend and its players stop their sounds as it goes: keep the backend
+// until the World is gone (or has another), and drop it before SDL_Quit. One backend at a time.
 std::unique_ptr<SoundBackend> OpenSdlAudio();
 
 // The backend OpenSdlAudio returns when a device opened. Each clip file is decoded once, the first time it
