@@ -21,9 +21,9 @@ enum class TrackProperty {
   ColorR,
   ColorG,
   ColorB,
-  ColorA,  // colour of the SpriteView (else SkinnedSpriteView) on the target
+  ColorA,  // colour of the target's SpriteView, else its SkinnedSpriteView, UiImage or UiText
   Active,  // own active flag (value > 0.5)
-  Sprite,  // sprite swap: keys carry sprite names
+  Sprite,  // sprite swap on the SpriteView (else UiImage): keys carry sprite names
 };
 
 struct Keyframe {
@@ -40,14 +40,14 @@ struct AnimationTrack {
 
 struct AnimationEvent {
   float time = 0;
-  std::string function;  // a handler registered by a behaviour on the same object
+  std::string function;  // a handler set on the player, or a method of the components of its object
   std::string stringParameter;
   float floatParameter = 0;
   int intParameter = 0;
 };
 
-// A clip: tracks and events over `length` seconds. Loaded from assets/animations/NAME.json; the state that
-// plays it has the clip's name.
+// A clip: tracks and events over `length` seconds (at least up to its last key and event). Loaded from
+// assets/animations/NAME.json (docs/animation-format.md); the state that plays it has the clip's name.
 struct AnimationClip {
   std::string name;
   float length = 0;

@@ -8,7 +8,9 @@
 
 namespace ph {
 
-// Where SoundPlayers send their sound. `voice` identifies a player; one-shots get their own voices.
+// Where SoundPlayers send their sound; called on the frame-loop thread only. `voice` identifies a player:
+// Play replaces what the voice plays, one-shots of a voice overlap each other and its clip, Stop silences
+// the voice and its one-shots, SetVolume changes the volume of its clip. Volumes run from 0 to 1.
 class SoundBackend {
  public:
   virtual ~SoundBackend() = default;

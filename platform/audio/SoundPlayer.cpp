@@ -1,5 +1,6 @@
 #include "platform/audio/SoundPlayer.h"
 
+#include "platform/core/Log.h"
 #include "platform/render/Assets.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -9,42 +10,58 @@ namespace ph {
 PH_DEFINE_COMPONENT(SoundPlayer, Component, PH_FIELD(SoundPlayer, clip), PH_FIELD(SoundPlayer, volume, 1.0f),
                     PH_FIELD(SoundPlayer, loop, false), PH_FIELD(SoundPlayer, playOnAwake, false))
 
-void SoundPlayer::OnCreated() {
-  if (playOnAwake && enabled()) Play();
+bool SoundPlayer::CanSound() const {
+  if (enabled() && sceneObject().activeInHierarchy()) return true;
+  LogWarning(sceneObject().Path() + ": a disabled SoundPlayer cannot play");
+  return false;
+}
+
+void SoundPlayer::OnEnabled() {
+  if (playOnAwake) Play();
 }
 
 void SoundPlayer::Play() {
-  if (!clip) {
+  if (!CanSound()) return;
+  if (!clip || clip->missing) {
     Stop();
     return;
   }
   world().sound().Play(Voice(), *clip, volume, loop);
-  playing_ = true;
+  played_ = clip;
+  playedLoops_ = loop;
+  playing_ = sounding_ = true;
+  sentVolume_ = volume;
   startedAt_ = world().time.unscaledTime;
 }
 
 void SoundPlayer::PlayOneShot(const SoundClipRef& c, float volumeScale) {
-  if (!c) return;
+  if (!c || c->missing || !CanSound()) return;
   world().sound().PlayOneShot(Voice(), *c, volume * volumeScale);
+  sounding_ = true;
 }
 
 void SoundPlayer::Stop() {
-  if (playing_) world().sound().Stop(Voice());
-  playing_ = false;
+  if (sounding_) world().sound().Stop(Voice());
+  playing_ = sounding_ = false;
+  played_ = nullptr;
 }
 
 bool SoundPlayer::isPlaying() const {
-  if (!playing_ || !clip) return false;
-  if (loop || clip->length <= 0) return true;
-  return world().time.unscaledTime - startedAt_ < clip->length;
+  if (!playing_ || !played_) return false;
+  if (playedLoops_ || played_->length <= 0) return true;
+  return world().time.unscaledTime - startedAt_ < played_->length;
 }
 
 void SoundPlayer::SetVolume(float v) {
   volume = v;
   if (playing_) world().sound().SetVolume(Voice(), v);
+  sentVolume_ = v;
+}
+
+void SoundPlayer::OnFrame() {
+  if (playing_ && volume != sentVolume_) SetVolume(volume);
 }
 
 void SoundPlayer::OnDisabled() { Stop(); }
-void SoundPlayer::OnDestroyed() { Stop(); }
 
 }  // namespace ph

@@ -27,9 +27,17 @@ PH_DEFINE_COMPONENT(PolyLine, Component, PH_FIELD(PolyLine, positions), PH_FIELD
 
 PH_DEFINE_COMPONENT(SpringBone, Component, PH_FIELD(SpringBone, stiffness, 40.0f), PH_FIELD(SpringBone, damping, 6.0f),
                     PH_FIELD(SpringBone, influence, 30.0f), PH_FIELD(SpringBone, maxAngle, 25.0f),
-                    PH_FIELD(SpringBone, animate, true))
+                    PH_FIELD(SpringBone, animate, true), PH_FIELD(SpringBone, tip, Vec2(0, -1)))
 
-void ParticleEffect::OnCreated() {
+namespace {
+// Bounds that keep a badly configured effect from eating the frame.
+constexpr float kShortestCycle = 0.01f;
+constexpr size_t kMostParticles = 5000;
+// The spring's step; longer frames take several.
+constexpr float kSpringStep = 1.0f / 120.0f;
+}  // namespace
+
+void ParticleEffect::OnEnabled() {
   if (playOnAwake) PlaySelf();
 }
 
@@ -38,10 +46,12 @@ void ParticleEffect::Play() {
 }
 
 void ParticleEffect::Stop() {
-  for (ParticleEffect* e : sceneObject().GetComponentsInChildren<ParticleEffect>(true)) e->StopSelf();
+  for (ParticleEffect* e : sceneObject().GetComponentsInChildren<ParticleEffect>(true)) e->emitting_ = false;
 }
 
-void ParticleEffect::Clear() { particles_.clear(); }
+void ParticleEffect::Clear() {
+  for (ParticleEffect* e : sceneObject().GetComponentsInChildren<ParticleEffect>(true)) e->particles_.clear();
+}
 
 bool ParticleEffect::isPlaying() const {
   for (ParticleEffect* e : sceneObject().GetComponentsInChildren<ParticleEffect>(true))
@@ -50,14 +60,12 @@ bool ParticleEffect::isPlaying() const {
 }
 
 void ParticleEffect::PlaySelf() {
-  if (emitting_) return;  // playing an effect that plays changes nothing
+  if (emitting_ || !IsActiveAndEnabled()) return;
   emitting_ = true;
   cycleTime_ = 0;
   emitDebt_ = 0;
-  if (burst > 0) Emit(burst);
+  Emit(burst);
 }
-
-void ParticleEffect::StopSelf() { emitting_ = false; }
 
 void ParticleEffect::OnDisabled() {
   emitting_ = false;
@@ -66,37 +74,39 @@ void ParticleEffect::OnDisabled() {
 
 void ParticleEffect::Emit(int n) {
   std::uniform_real_distribution<float> unit(-0.5f, 0.5f);
-  Vec3 origin = sceneObject().position();
-  for (int i = 0; i < n; ++i) {
+  const Vec3 origin = sceneObject().position();
+  const Quat turn = sceneObject().rotation();
+  for (int i = 0; i < n && particles_.size() < kMostParticles; ++i) {
     float a = (direction + spread * unit(rng_)) * kDegToRad;
     Particle p;
     p.position = origin.xy();
-    p.velocity = {std::cos(a) * speed, std::sin(a) * speed};
+    p.velocity = (turn * Vec3(std::cos(a), std::sin(a), 0)).xy() * speed;
     p.lifetime = std::max(lifetime, 0.01f);
     particles_.push_back(p);
   }
 }
 
 void ParticleEffect::OnFrame() {
-  float dt = world().time.deltaTime;
+  const float dt = world().time.deltaTime;
   for (auto& p : particles_) {
     p.age += dt;
+    p.position = p.position + p.velocity * dt + gravity * (0.5f * dt * dt);
     p.velocity = p.velocity + gravity * dt;
-    p.position = p.position + p.velocity * dt;
   }
-  particles_.erase(
-      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-      particles_.end());
-  if (!emitting_) return;
-  cycleTime_ += dt;
-  emitDebt_ += rate * dt;
-  int n = static_cast<int>(emitDebt_);
-  emitDebt_ -= static_cast<float>(n);
-  if (n > 0) Emit(std::min(n, 1000));
-  if (cycleTime_ >= duration) {
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  const float cycle = std::max(duration, kShortestCycle);
+  for (float left = dt; emitting_ && left > 0;) {
+    float part = std::min(left, cycle - cycleTime_);
+    emitDebt_ += rate * part;
+    int n = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(n);
+    Emit(n);
+    cycleTime_ += part;
+    left -= part;
+    if (cycleTime_ < cycle) continue;
     if (looping) {
-      cycleTime_ -= duration;
-      if (burst > 0) Emit(burst);
+      cycleTime_ = 0;
+      Emit(burst);
     } else {
       emitting_ = false;
     }
@@ -112,27 +122,52 @@ Color ParticleEffect::ColorOf(const Particle& p) const {
   return Color::Lerp(startColor, endColor, Clamp01(p.age / p.lifetime));
 }
 
-void SpringBone::OnStarted() {
-  SceneObject* parent = sceneObject().parent();
-  lastParentPos_ = parent ? parent->position() : sceneObject().position();
-  restZ_ = sceneObject().localEulerAngles().z;
-  started_ = true;
+void SpringBone::OnEnabled() {
+  lastPivot_ = sceneObject().position();
+  velocity_ = 0;
+  if (!wrote_) restZ_ = sceneObject().localEulerAngles().z;
 }
 
 void SpringBone::OnFrame() {
-  if (!started_ || !animate) return;
-  float dt = world().time.deltaTime;
+  SceneObject& o = sceneObject();
+  const Vec3 pivot = o.position();
+  const Vec3 moved = pivot - lastPivot_;
+  lastPivot_ = pivot;
+  const float dt = world().time.deltaTime;
+  if (!animate) {
+    velocity_ = 0;
+    return;
+  }
   if (dt <= 0) return;
-  SceneObject* parent = sceneObject().parent();
-  Vec3 pos = parent ? parent->position() : sceneObject().position();
-  float vx = (pos.x - lastParentPos_.x) / dt;
-  lastParentPos_ = pos;
-  // The part lags behind the parent's sideways motion and springs back.
-  float accel = -stiffness * angle_ - damping * velocity_ - influence * vx * 0.1f * stiffness;
-  velocity_ += accel * dt;
-  angle_ = std::clamp(angle_ + velocity_ * dt, -maxAngle, maxAngle);
-  Vec3 e = sceneObject().localEulerAngles();
-  sceneObject().SetLocalEulerAngles({e.x, e.y, restZ_ + angle_});
+  Vec3 e = o.localEulerAngles();
+  if (!wrote_ || std::fabs(DeltaAngle(written_, e.z)) > 1e-3f) restZ_ = e.z;  // turned by someone else
+
+  // In the parent's axes: the pivot's motion, and where the part points at rest.
+  Vec3 v = moved * (1.0f / dt);
+  if (SceneObject* parent = o.parent()) v = parent->rotation().Inverse() * v;
+  Vec3 u = Quat::Euler(e.x, e.y, restZ_) * Vec3(tip.x, tip.y, 0);
+  float reach = u.xy().Length();
+  // A part turned over (flipped about y) swings the other way round its own z.
+  float facing = (Quat::Euler(e.x, e.y, 0) * Vec3(0, 0, 1)).z;
+  float target = 0;
+  if (reach > 0) {
+    // Motion across the part drags its end behind.
+    float across = (u.y * v.x - u.x * v.y) / reach;
+    target = std::clamp(influence * across, -maxAngle, maxAngle) * (facing < 0 ? -1.0f : 1.0f);
+  }
+  int steps = std::max(1, static_cast<int>(std::ceil(dt / kSpringStep)));
+  float h = dt / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) {
+    velocity_ += (stiffness * (target - angle_) - damping * velocity_) * h;
+    angle_ += velocity_ * h;
+    if (std::fabs(angle_) > maxAngle) {
+      angle_ = std::copysign(maxAngle, angle_);
+      velocity_ = 0;
+    }
+  }
+  o.SetLocalEulerAngles({e.x, e.y, restZ_ + angle_});
+  written_ = o.localEulerAngles().z;
+  wrote_ = true;
 }
 
 }  // namespace ph

@@ -14,6 +14,9 @@ HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), frameTime(f
   world.MakeCurrent();
 }
 
+// The world's players stop their sounds as it goes; `sound` goes first.
+HeadlessDriver::~HeadlessDriver() { world.SetSoundBackend(nullptr); }
+
 bool HeadlessDriver::LoadSceneFile(const std::string& path) {
   world.MakeCurrent();
   return AddSceneFile(world, path);

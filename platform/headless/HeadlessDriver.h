@@ -13,6 +13,7 @@ namespace ph {
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
+  ~HeadlessDriver();
 
   // Declared first so they outlive the world, whose teardown may still log and stop sounds.
   LogCapture log;

@@ -75,28 +75,55 @@ bool PngSize(const std::string& head, int& w, int& h) {
   return w > 0 && h > 0;
 }
 
+uint64_t LittleEndian(const std::string& b, size_t at, int bytes) {
+  uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t(b[at + size_t(i)]);
+  return v;
+}
+
+// Seconds of sound in a RIFF WAV file, or -1 when its header cannot be read.
 float WavLength(const std::string& path) {
   std::string head;
-  if (!ReadHead(path, head, 4096) || head.size() < 44 || head.compare(0, 4, "RIFF") != 0) return 0;
-  auto le32 = [&](size_t o) {
-    return uint32_t(uint8_t(head[o])) | (uint32_t(uint8_t(head[o + 1])) << 8) | (uint32_t(uint8_t(head[o + 2])) << 16) |
-           (uint32_t(uint8_t(head[o + 3])) << 24);
-  };
-  uint32_t byteRate = 0;
+  if (!ReadHead(path, head, 4096) || head.size() < 12 || head.compare(0, 4, "RIFF") != 0 ||
+      head.compare(8, 4, "WAVE") != 0)
+    return -1;
+  uint64_t byteRate = 0;
   size_t pos = 12;
   while (pos + 8 <= head.size()) {
     std::string id = head.substr(pos, 4);
-    uint32_t size = le32(pos + 4);
-    if (id == "fmt " && pos + 16 <= head.size()) byteRate = le32(pos + 8 + 8);
+    uint64_t size = LittleEndian(head, pos + 4, 4);
+    if (id == "fmt " && pos + 20 <= head.size()) byteRate = LittleEndian(head, pos + 16, 4);
     if (id == "data") {
-      if (byteRate == 0) return 0;
-      auto fileSize = fs::file_size(path);
+      if (byteRate == 0) return -1;
+      uint64_t fileSize = fs::file_size(path);
       uint64_t dataSize = std::min<uint64_t>(size, fileSize > pos + 8 ? fileSize - pos - 8 : 0);
-      return static_cast<float>(double(dataSize) / byteRate);
+      return static_cast<float>(double(dataSize) / double(byteRate));
     }
     pos += 8 + size + (size & 1);
   }
-  return 0;
+  return -1;
+}
+
+// Seconds of sound in an Ogg Vorbis file: the last page's granule position over the sample rate, or -1.
+float OggLength(const std::string& path) {
+  std::string head;
+  if (!ReadHead(path, head, 4096) || head.compare(0, 4, "OggS") != 0) return -1;
+  size_t id = head.find("\x01vorbis");
+  if (id == std::string::npos || id + 16 > head.size()) return -1;
+  uint64_t rate = LittleEndian(head, id + 12, 4);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  auto fileSize = static_cast<uint64_t>(f.tellg());
+  uint64_t tailSize = std::min<uint64_t>(fileSize, 65536);
+  std::string tail(tailSize, '\0');
+  f.seekg(static_cast<std::streamoff>(fileSize - tailSize));
+  f.read(tail.data(), static_cast<std::streamsize>(tailSize));
+  size_t last = tail.rfind("OggS");
+  if (rate == 0 || last == std::string::npos || last + 14 > tail.size()) return -1;
+  return static_cast<float>(double(LittleEndian(tail, last + 6, 8)) / double(rate));
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Sprite options live next to the file: "name.svg.json" may give pivot, pixelsPerUnit and border.
@@ -157,8 +184,14 @@ SoundClipRef Assets::Sound(const std::string& name) {
   if (!fs::exists(c->file)) {
     c->missing = true;
     LogWarning("Missing sound " + c->file + "; it stays silent");
-  } else if (name.size() > 4 && name.substr(name.size() - 4) == ".wav") {
-    c->length = WavLength(c->file);
+  } else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg")) {
+    float length = EndsWith(name, ".wav") ? WavLength(c->file) : OggLength(c->file);
+    if (length < 0) {
+      c->missing = true;
+      LogWarning("Sound " + c->file + " is not a readable " + name.substr(name.size() - 3) + " file; it stays silent");
+    } else {
+      c->length = length;
+    }
   }
   cache[name] = c;
   return c;
@@ -177,38 +210,105 @@ const std::map<std::string, TrackProperty>& PropertyNames() {
   return m;
 }
 
+[[noreturn]] void Broken(const std::string& what) { throw std::runtime_error(what); }
+
+void OnlyKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& where) {
+  if (!j.is_object()) Broken(where + "expected an object, got " + JsonKind(j));
+  for (const auto& item : j.items())
+    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return item.key() == k; }))
+      Broken(where + "unknown key '" + item.key() + "'");
+}
+
+float Number(const nlohmann::json& j, const std::string& where) {
+  if (!j.is_number()) Broken(where + "expected a number, got " + JsonKind(j));
+  return j.get<float>();
+}
+
+float Time(const nlohmann::json& j, const std::string& where) {
+  float t = Number(j, where);
+  if (t < 0) Broken(where + "a time cannot be negative");
+  return t;
+}
+
+const nlohmann::json& Array(const nlohmann::json& j, const char* key, const std::string& where) {
+  static const nlohmann::json empty = nlohmann::json::array();
+  if (!j.contains(key)) return empty;
+  if (!j[key].is_array()) Broken(where + key + ": expected an array, got " + JsonKind(j[key]));
+  return j[key];
+}
+
+Keyframe ParseKey(const nlohmann::json& k, TrackProperty property, const std::string& where) {
+  if (!k.is_array() || k.size() != 2) Broken(where + "expected [time, value]");
+  Keyframe key;
+  key.time = Time(k[0], where + "time: ");
+  const nlohmann::json& v = k[1];
+  if (property == TrackProperty::Sprite) {
+    if (!v.is_string()) Broken(where + "expected a sprite path, got " + JsonKind(v));
+    key.sprite = v.get<std::string>();
+  } else if (property == TrackProperty::Active && v.is_boolean()) {
+    key.value = v.get<bool>() ? 1.0f : 0.0f;
+  } else {
+    key.value = Number(v, where);
+  }
+  return key;
+}
+
 void ParseClip(const nlohmann::json& j, AnimationClip& c) {
-  c.length = j.value("length", 0.0f);
-  c.loop = j.value("loop", false);
-  for (const auto& t : j.value("tracks", nlohmann::json::array())) {
+  OnlyKeys(j, {"length", "loop", "tracks", "events"}, "");
+  if (j.contains("length")) c.length = Time(j["length"], "length: ");
+  if (j.contains("loop")) {
+    if (!j["loop"].is_boolean()) Broken("loop: expected a boolean, got " + JsonKind(j["loop"]));
+    c.loop = j["loop"].get<bool>();
+  }
+  const auto& tracks = Array(j, "tracks", "");
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const auto& t = tracks[i];
+    std::string where = "track " + std::to_string(i) + ": ";
+    OnlyKeys(t, {"path", "property", "keys"}, where);
     AnimationTrack track;
-    track.path = t.value("path", "");
-    std::string prop = t.at("property").get<std::string>();
-    auto it = PropertyNames().find(prop);
-    if (it == PropertyNames().end()) throw std::runtime_error("unknown track property '" + prop + "'");
-    track.property = it->second;
-    for (const auto& k : t.at("keys")) {
-      Keyframe key;
-      key.time = k.at(0).get<float>();
-      if (k.at(1).is_string()) key.sprite = k.at(1).get<std::string>();
-      else if (k.at(1).is_boolean()) key.value = k.at(1).get<bool>() ? 1.0f : 0.0f;
-      else key.value = k.at(1).get<float>();
-      track.keys.push_back(key);
+    if (t.contains("path")) {
+      if (!t["path"].is_string()) Broken(where + "path: expected a string, got " + JsonKind(t["path"]));
+      track.path = t["path"].get<std::string>();
     }
-    std::sort(track.keys.begin(), track.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    for (const auto& k : track.keys) c.length = std::max(c.length, k.time);
+    if (!t.contains("property") || !t["property"].is_string()) Broken(where + "property: expected a property name");
+    std::string property = t["property"].get<std::string>();
+    auto it = PropertyNames().find(property);
+    if (it == PropertyNames().end()) Broken(where + "unknown property '" + property + "'");
+    track.property = it->second;
+    const auto& keys = Array(t, "keys", where);
+    if (keys.empty()) Broken(where + "keys: a track needs at least one key");
+    for (size_t k = 0; k < keys.size(); ++k)
+      track.keys.push_back(ParseKey(keys[k], track.property, where + "key " + std::to_string(k) + ": "));
+    std::stable_sort(track.keys.begin(), track.keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    c.length = std::max(c.length, track.keys.back().time);
     c.tracks.push_back(std::move(track));
   }
-  for (const auto& e : j.value("events", nlohmann::json::array())) {
+  const auto& events = Array(j, "events", "");
+  for (size_t i = 0; i < events.size(); ++i) {
+    const auto& e = events[i];
+    std::string where = "event " + std::to_string(i) + ": ";
+    OnlyKeys(e, {"time", "function", "string", "float", "int"}, where);
     AnimationEvent ev;
-    ev.time = e.at("time").get<float>();
-    ev.function = e.at("function").get<std::string>();
-    ev.stringParameter = e.value("string", "");
-    ev.floatParameter = e.value("float", 0.0f);
-    ev.intParameter = e.value("int", 0);
+    if (!e.contains("time")) Broken(where + "time: missing");
+    ev.time = Time(e["time"], where + "time: ");
+    if (!e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty())
+      Broken(where + "function: expected a function name");
+    ev.function = e["function"].get<std::string>();
+    if (e.contains("string")) {
+      if (!e["string"].is_string()) Broken(where + "string: expected a string, got " + JsonKind(e["string"]));
+      ev.stringParameter = e["string"].get<std::string>();
+    }
+    if (e.contains("float")) ev.floatParameter = Number(e["float"], where + "float: ");
+    if (e.contains("int")) {
+      if (!e["int"].is_number_integer()) Broken(where + "int: expected an integer, got " + JsonKind(e["int"]));
+      ev.intParameter = e["int"].get<int>();
+    }
+    c.length = std::max(c.length, ev.time);
     c.events.push_back(ev);
   }
-  std::sort(c.events.begin(), c.events.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(c.events.begin(), c.events.end(),
+                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 }  // namespace
 
@@ -226,9 +326,9 @@ AnimationClipRef Assets::Animation(const std::string& name) {
     try {
       ParseClip(nlohmann::json::parse(f), *c);
     } catch (const std::exception& e) {
+      *c = AnimationClip{};
+      c->name = name;
       c->missing = true;
-      c->tracks.clear();
-      c->events.clear();
       LogWarning("Animation " + file + " is broken (" + e.what() + "); the state '" + name + "' changes nothing");
     }
   }
