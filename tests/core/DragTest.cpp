@@ -64,7 +64,7 @@ TEST_F(DragTest, FollowsTheFingerClampedToThePlayfieldAndGrowsAsItComesDown) {
 
 TEST_F(DragTest, IgnoredItemsPlayTheirTapAndFreezeTheCameraButStay) {
   SceneObject* sheet = AddItem("Tissue 1", {0, -3, 0});
-  sheet->GetComponent<Interactable>()->tappingSound = Assets::Sound("sounds/tap.wav");
+  sheet->GetComponent<Interactable>()->tappingSound = Sound("tap.wav");
   SceneObject* lookalike = d.world.CreateObject("Tissue 1");  // matched by name
   mover->ignoringItems.push_back(lookalike);
   d.Step();

@@ -9,7 +9,7 @@ class DropTest : public RoomFixture {};
 
 TEST_F(DropTest, ItemGoesToTheNearestFreePointAndThePlacedEventFollowsTheMove) {
   PlacingObjectData* shelf = AddArea("Shelf", {0, 1, 0}, {3, 1}, 3, 1.0f);  // points at x = -1, 0, 1
-  shelf->arrayOfObjectPlacedSounds = {Assets::Sound("sounds/place.wav"), Assets::Sound("sounds/place2.wav")};
+  shelf->arrayOfObjectPlacedSounds = {Sound("place.wav"), Sound("place2.wav")};
   d.world.CreateObject("Occupant", shelf->arrayOfPoints[0].get());
   SceneObject* cup = AddItem("Cup", {-3, -3, 0});
   Accept(cup, shelf);

@@ -126,7 +126,7 @@ TEST_F(PanTest, NarrowBackgroundsAndBlockedStarts) {
 class SoundTest : public RoomFixture {};
 
 TEST_F(SoundTest, EffectsOverlapAndTheLoopHoldsOneClip) {
-  auto a = Assets::Sound("sounds/a.wav"), b = Assets::Sound("sounds/b.wav");
+  auto a = Sound("a.wav"), b = Sound("b.wav");
   sounds->PlayEffect(a);
   sounds->PlayEffect(a);
   sounds->PlayEffect(nullptr);
@@ -148,7 +148,7 @@ TEST_F(SoundTest, APouringItemTiltsPoursAndStopsTheSharedLoopWhenLetGo) {
   SceneObject* shaker = AddItem("Shaker", {-3, -3, 0});
   auto* handler = shaker->AddComponent<InteractableEventHandler>();
   handler->rotationAngle = 60;
-  handler->soundToPlay = Assets::Sound("sounds/pour.wav");
+  handler->soundToPlay = Sound("pour.wav");
   SceneObject* grains = d.world.CreateObject("Grains", shaker);
   handler->grainPS = grains->AddComponent<ParticleEffect>();
   d.Step();
@@ -167,10 +167,10 @@ TEST_F(SoundTest, APouringItemTiltsPoursAndStopsTheSharedLoopWhenLetGo) {
 TEST_F(SoundTest, PlacementSoundsComeFromTheAreaElseTheItem) {
   PlacingObjectData* shelf = AddArea("Shelf", {0, 1, 0}, {3, 1}, 2);
   shelf->isLoopType = true;
-  shelf->arrayOfObjectPlacedSounds = {Assets::Sound("sounds/music_loop.wav")};
+  shelf->arrayOfObjectPlacedSounds = {Sound("music_loop.wav")};
   PlacingObjectData* plate = AddArea("Plate", {4, 1, 0}, {1, 1}, 1);
   SceneObject* cup = AddItem("Cup", {-3, -3, 0});
-  cup->GetComponent<Interactable>()->arrayOfObjectPlacedSounds = {Assets::Sound("sounds/clink.wav")};
+  cup->GetComponent<Interactable>()->arrayOfObjectPlacedSounds = {Sound("clink.wav")};
   Accept(cup, shelf);
   Accept(cup, plate);
   d.Step();

@@ -1,21 +1,22 @@
 #include "tests/core/RoomFixture.h"
 
-#include <fstream>
-
 #include "platform/core/Random.h"
 
 namespace ph::test {
 
-namespace fs = std::filesystem;
-
 std::string RoomFixture::Svg(const std::string& name, int w, int h, bool pivotBottom) {
-  fs::path file = assets / "sprites" / (name + ".svg");
-  fs::create_directories(file.parent_path());
-  std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
-                      << "\" viewBox=\"0 0 " << w << " " << h << "\"><rect width=\"" << w << "\" height=\"" << h
-                      << "\" fill=\"#8ac\"/></svg>";
-  std::ofstream(file.string() + ".json") << (pivotBottom ? R"({"pivot": [0.5, 0]})" : R"({"pivot": [0.5, 0.5]})");
-  return "sprites/" + name + ".svg";
+  std::string file = "sprites/" + name + ".svg";
+  files.Write(file, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+                        std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
+                        "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                        "\" fill=\"#8ac\"/></svg>");
+  files.Write(file + ".json", pivotBottom ? R"({"pivot": [0.5, 0]})" : R"({"pivot": [0.5, 0.5]})");
+  return file;
+}
+
+SoundClipRef RoomFixture::Sound(const std::string& name, float seconds) {
+  files.WriteWav("sounds/" + name, seconds);
+  return Assets::Sound("sounds/" + name);
 }
 
 void RoomFixture::SetUp() {
@@ -23,9 +24,6 @@ void RoomFixture::SetUp() {
   CameraController::stop = false;
   ItemMover::selectedItem = nullptr;
   Random::Seed(7);
-  assets = fs::temp_directory_path() / ("playhouse-room-" + std::to_string(::getpid()));
-  fs::remove_all(assets);
-  Assets::SetRoot(assets.string());
   std::string bg = Svg("bg", 2000, 1000, false);
 
   World& w = d.world;
@@ -61,11 +59,6 @@ void RoomFixture::SetUp() {
   floorShape->offset = {0, -1.5f};
   floorShape->isTrigger = true;
   d.Step();
-}
-
-void RoomFixture::TearDown() {
-  Assets::SetRoot("assets");
-  fs::remove_all(assets);
 }
 
 SceneObject* RoomFixture::AddItem(const std::string& name, Vec3 pos, int order, Vec2 size) {

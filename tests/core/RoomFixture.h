@@ -16,6 +16,7 @@
 #include "platform/render/Assets.h"
 #include "platform/render/SpriteView.h"
 #include "progress/GameManager.h"
+#include "tests/media/MediaFiles.h"
 
 namespace ph::test {
 
@@ -25,10 +26,11 @@ namespace ph::test {
 class RoomFixture : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // An SVG of w×h pixels (100 px per unit) with its pivot at the bottom centre.
   std::string Svg(const std::string& name, int w, int h, bool pivotBottom = true);
+  // A real (silent) sound file sounds/NAME, so players reach the sound backend.
+  SoundClipRef Sound(const std::string& name, float seconds = 0.3f);
 
   SceneObject* AddItem(const std::string& name, Vec3 pos, int order = 1, Vec2 size = {0.5f, 0.5f});
   // A trigger area with `points` child points spread along x at local y 0.
@@ -40,8 +42,8 @@ class RoomFixture : public ::testing::Test {
   void DragItem(Vec3 from, Vec3 to, int moves = 6);
   void Release() { d.StepSeconds(0.1f); }
 
+  TempAssets files;
   HeadlessDriver d{1.0f / 60.0f, 1280, 720};
-  std::filesystem::path assets;
   SceneObject* camera = nullptr;
   SceneObject* background = nullptr;
   SceneObject* floor = nullptr;

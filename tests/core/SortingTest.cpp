@@ -80,7 +80,7 @@ TEST_F(SortingTest, LoopTypeItemUsesTheFirstPlayerOfItsObject) {
   auto* first = o->AddComponent<SoundPlayer>();
   auto* it = o->GetComponent<Interactable>();
   it->isLoopType = true;
-  it->arrayOfObjectPlacedSounds = {Assets::Sound("sounds/tune.wav")};
+  it->arrayOfObjectPlacedSounds = {Sound("tune.wav")};
   d.Step();
   EXPECT_EQ(o->GetComponents<SoundPlayer>().size(), 2u);
   EXPECT_EQ(it->myAudioSource.get(), first);
