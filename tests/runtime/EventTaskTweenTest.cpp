@@ -10,16 +10,22 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+std::string Tagged(const char* tag, int v) {
+  std::string s = tag;
+  s += std::to_string(v);
+  return s;
+}
+
 TEST(EventTest, ChangesDuringDeliveryApplyFromTheNextDelivery) {
   Event<int> ev;
   Lines calls;
   int keyB = 0;
   ev.Add([&](int v) {
-    calls.push_back("a" + std::to_string(v));
+    calls.push_back(Tagged("a", v));
     ev.Remove(keyB);  // B still hears this delivery
-    ev.Add([&](int w) { calls.push_back("c" + std::to_string(w)); });
+    ev.Add([&](int w) { calls.push_back(Tagged("c", w)); });
   });
-  keyB = ev.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  keyB = ev.Add([&](int v) { calls.push_back(Tagged("b", v)); });
   ev.Invoke(1);
   EXPECT_EQ(calls, (Lines{"a1", "b1"}));
   calls.clear();
