@@ -8,7 +8,7 @@
 
 namespace ph {
 
-HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), frameTime(ft) {
+HeadlessDriver::HeadlessDriver(float ft, int w, int h) : ui(world), log(false), frameTime(ft) {
   world.screen = {w, h};
   world.SetSoundBackend(&sound);
   world.MakeCurrent();

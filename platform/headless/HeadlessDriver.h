@@ -5,16 +5,19 @@
 #include "platform/audio/SoundBackend.h"
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ph {
 
 // Runs a world without a window for tests and tools: a fixed frame time, scripted touches, mouse and keys
-// at screen coordinates (pixels, origin bottom left), captured log lines and recorded sound calls.
+// at screen coordinates (pixels, origin bottom left), the interface layer, captured log lines and recorded
+// sound calls.
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
 
   World world;
+  UiSystem ui;
   RecordingSoundBackend sound;
   LogCapture log;
   float frameTime;
