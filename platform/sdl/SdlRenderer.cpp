@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SoftwareBlit.h"
 
 namespace ph {
 
@@ -24,6 +25,7 @@ void InitSdlImageAndText() {
 namespace {
 constexpr int kMaxTextureSide = 4096;
 constexpr long kTextKeepFrames = 120;
+constexpr size_t kExactSizesPerFile = 6;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 
@@ -68,6 +70,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 
 SdlRenderer::~SdlRenderer() {
   // Textures belong to the renderer: they go first.
+  premultiplied_.clear();
   files_.clear();
   images_.clear();
   texts_.clear();
@@ -136,6 +139,31 @@ SDL_Texture* SdlRenderer::FileTexture(const Sprite& s, float rasterScale) {
     }
   }
   if (e.failed) return Checker();
+  if (e.svg && software_ && !e.sizesVary) {
+    // Blits without scaling are several times faster in software: pictures drawn at a steady size get one of
+    // exactly that size. A picture seen at many sizes (a scale tween) falls back to the scale buckets.
+    int w = std::clamp(static_cast<int>(std::lround(s.width * rasterScale)), 1, kMaxTextureSide);
+    int h = std::clamp(static_cast<int>(std::lround(s.height * rasterScale)), 1, kMaxTextureSide);
+    auto found = e.exact.find({w, h});
+    if (found != e.exact.end()) return found->second.get();
+    if (e.exact.size() < kExactSizesPerFile) {
+      SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+      SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+      PremultipliedPicture picture;
+      if (surface && ownSurface_) picture = Premultiply(surface);
+      TextureHandle t = Upload(surface);
+      if (t) {
+        SDL_Texture* raw = t.get();
+        if (!picture.pixels.empty()) premultiplied_[raw] = std::move(picture);
+        e.exact[{w, h}] = std::move(t);
+        return raw;
+      }
+    }
+    e.sizesVary = true;
+    for (auto& [size, t] : e.exact) premultiplied_.erase(t.get());
+    e.exact.clear();
+  }
   int key = 0;
   if (e.svg) {
     // Rasterise at the power of two at or above the drawn scale, so the picture stays sharp.
@@ -213,7 +241,7 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.
 
 // Two triangles (v0 v1 v2, v0 v2 v3) making an upright rectangle with one colour and upright texture
 // coordinates: what a software renderer can blit directly.
-bool UprightQuad(const SDL_Vertex* t, SDL_FRect& dst, float uv[4]) {
+bool UprightQuad(const SDL_Vertex* t, int tw, int th, SDL_FRect& dst, float uv[4]) {
   const SDL_Vertex &a = t[0], &b = t[1], &c = t[2], &d = t[5];
   if (!Near(t[3].position.x, a.position.x) || !Near(t[3].position.y, a.position.y) ||
       !Near(t[4].position.x, c.position.x) || !Near(t[4].position.y, c.position.y))
@@ -235,6 +263,11 @@ bool UprightQuad(const SDL_Vertex* t, SDL_FRect& dst, float uv[4]) {
   // Whole pixels, so neighbouring quads (the cells of a nine-slice) meet without a seam.
   x0 = std::round(x0), x1 = std::round(x1), y0 = std::round(y0), y1 = std::round(y1);
   dst = {x0, y0, x1 - x0, y1 - y0};
+  // A whole picture within a pixel of its own size is blitted at that size.
+  bool whole =
+      Near(std::min(u0, u1), 0) && Near(std::max(u0, u1), 1) && Near(std::min(v0, v1), 0) && Near(std::max(v0, v1), 1);
+  if (whole && std::fabs(dst.w - float(tw)) <= 1.5f) dst.w = float(tw);
+  if (whole && std::fabs(dst.h - float(th)) <= 1.5f) dst.h = float(th);
   uv[0] = u0, uv[1] = v0, uv[2] = u1, uv[3] = v1;
   return dst.w > 0 && dst.h > 0;
 }
@@ -252,22 +285,43 @@ void SdlRenderer::Flush(SDL_Texture* texture, const ClipRect& clip) {
   // The software rasteriser shears large textured triangles; upright quads are blitted instead.
   int tw = 1, th = 1;
   if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  auto own = texture ? premultiplied_.find(texture) : premultiplied_.end();
+  SDL_Rect clipRect{0, 0, ownSurface_ ? ownSurface_->w : 0, ownSurface_ ? ownSurface_->h : 0};
+  if (clip.active())
+    clipRect = {static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
   size_t pending = 0;  // start of triangles not yet drawn
+  bool sdlQueued = true;
   auto drawPending = [&](size_t end) {
-    if (end > pending)
+    if (end > pending) {
       SDL_RenderGeometry(renderer_, texture, batch_.data() + pending, static_cast<int>(end - pending), nullptr, 0);
-    if (end > pending) ++drawCalls_;
+      ++drawCalls_;
+      sdlQueued = true;
+    }
   };
   for (size_t i = 0; i + 6 <= batch_.size(); i += 6) {
     SDL_FRect dst;
     float uv[4];
-    if (!UprightQuad(&batch_[i], dst, uv)) continue;
+    if (!UprightQuad(&batch_[i], tw, th, dst, uv)) continue;
     drawPending(i);
     pending = i + 6;
     const SDL_Color& col = batch_[i].color;
+    if (own != premultiplied_.end() && dst.w == float(own->second.width) && dst.h == float(own->second.height) &&
+        uv[1] < uv[3] && Near(std::min(uv[0], uv[2]), 0) && Near(std::max(uv[0], uv[2]), 1)) {
+      if (sdlQueued) SDL_RenderFlush(renderer_);
+      sdlQueued = false;
+      BlendOnto(own->second, ownSurface_.get(), static_cast<int>(dst.x), static_cast<int>(dst.y), clipRect, col,
+                uv[2] < uv[0]);
+      ++drawCalls_;
+      continue;
+    }
+    sdlQueued = true;
     if (!texture) {
+      // An opaque fill needs no blending, which the software renderer does slowly pixel by pixel.
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRectF(renderer_, &dst);
+      if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     } else {
       int flip = SDL_FLIP_NONE;
       if (uv[2] < uv[0]) std::swap(uv[0], uv[2]), flip |= SDL_FLIP_HORIZONTAL;

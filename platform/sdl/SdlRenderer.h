@@ -6,16 +6,19 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Image.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SoftwareBlit.h"
 
 namespace ph {
 
 // Draws draw lists with an SDL renderer. Sprite files are read once; SVGs are rasterised at the power-of-two
-// scale nearest above the drawn size and kept per scale, PNGs are decoded once. Consecutive triangles with
+// scale nearest above the drawn size and kept per scale (the software renderer keeps a few exact drawn sizes
+// too, since it blits unscaled pictures fastest), PNGs are decoded once. Consecutive triangles with
 // the same texture and clip go to the renderer in one call. Text uses SDL_ttf with DejaVu Sans (or
 // $PLAYHOUSE_FONT). Missing or broken files draw a magenta checker with one warning each.
 class SdlRenderer : public RenderBackend {
@@ -40,7 +43,9 @@ class SdlRenderer : public RenderBackend {
     std::string bytes;
     bool svg = false;
     bool failed = false;
-    std::map<int, TextureHandle> byScale;  // SVG: by power-of-two exponent; PNG: key 0
+    std::map<int, TextureHandle> byScale;                // SVG: by power-of-two exponent; PNG: key 0
+    std::map<std::pair<int, int>, TextureHandle> exact;  // software rendering: SVG by drawn pixel size
+    bool sizesVary = false;
   };
   struct ImageEntry {
     std::weak_ptr<Image> image;
@@ -71,6 +76,7 @@ class SdlRenderer : public RenderBackend {
   std::unordered_map<const Image*, ImageEntry> images_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::map<int, FontHandle> fonts_;
+  std::unordered_map<SDL_Texture*, PremultipliedPicture> premultiplied_;  // off-screen: blitted by BlendOnto
   TextureHandle checker_, dot_;
   std::vector<SDL_Vertex> batch_;
   bool fontFailed_ = false;

@@ -78,8 +78,7 @@ TEST_F(DrawingTest, SortingOrdersInTheTensOfThousandsDrawInOrderAcrossManySprite
   assets.Solid("green", "#00ff00");
   for (int i = 0; i < 40; ++i) {
     bool last = i == 39;
-    scene.AddSprite("s" + std::to_string(i),
-                    last ? "sprites/green.svg" : (i % 2 ? "sprites/red.svg" : "sprites/blue.svg"),
+    scene.AddSprite(std::to_string(i), last ? "sprites/green.svg" : (i % 2 ? "sprites/red.svg" : "sprites/blue.svg"),
                     {-0.4f + i * 0.02f, 0, 0}, 69960 + i);
   }
   Image img = scene.Render();
