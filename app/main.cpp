@@ -51,6 +51,7 @@ std::string RegisterSceneFile(ph::World& world, const std::string& path) {
 
 int main(int argc, char** argv) {
   ph::FrontEndOptions options;
+  options.startedAtMs = ph::SdlFrontEnd::ClockMs();
   std::string scene, script;
   bool offline = false;
   for (int i = 1; i < argc; ++i) {

@@ -18,6 +18,8 @@ namespace {
 double NowMs() { return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 }  // namespace
 
+double SdlFrontEnd::ClockMs() { return NowMs(); }
+
 SdlFrontEnd::SdlFrontEnd() = default;
 
 SdlFrontEnd::~SdlFrontEnd() {
@@ -29,7 +31,7 @@ SdlFrontEnd::~SdlFrontEnd() {
 
 bool SdlFrontEnd::Open(const FrontEndOptions& options) {
   options_ = options;
-  openedAt_ = NowMs();
+  openedAt_ = options.startedAtMs >= 0 ? options.startedAtMs : NowMs();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");

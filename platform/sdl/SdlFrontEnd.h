@@ -20,6 +20,7 @@ struct FrontEndOptions {
   int frames = -1;         // frames to run; -1: until closed (headless: until the script ends, or 120)
   std::string screenshot;  // the last frame goes here; script marks go beside it, numbered
   InputScript* script = nullptr;
+  double startedAtMs = -1;  // SdlFrontEnd::ClockMs() when the program started; Open's time if unset
 };
 
 // Runs a world with SDL: a resizable high-DPI window with a vsync'd frame loop (F11 fullscreen, F1 debug
@@ -39,8 +40,9 @@ class SdlFrontEnd {
   int Run(World& world);
 
   FrameOptions frameOptions;
-  // Milliseconds from Open to the first frame shown.
+  // Milliseconds from the start (see FrontEndOptions) to the first frame shown.
   double firstFrameMs() const { return firstFrameMs_; }
+  static double ClockMs();
 
  private:
   void PumpEvents(World& world, bool& running);
