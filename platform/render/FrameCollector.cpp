@@ -579,6 +579,10 @@ void Collector::Debug() {
     if (v->isMask) continue;
     Bounds b = v->bounds();
     Vec2 p = view_.ToTarget({b.center.x, b.max().y, 0});
+    // A dark plate under the number keeps it readable on any picture.
+    float w = 8.0f * float(std::to_string(v->sortingOrder).size()) + 8;
+    EmitPoly(Rect(p.x - w * 0.5f, p.y, w, 16, {0.1f, 0.1f, 0.15f, 0.7f}),
+             MakeCommand(nullptr, BuiltinTexture::White, 1, v), true);
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Text;
     cmd.text = std::to_string(v->sortingOrder);

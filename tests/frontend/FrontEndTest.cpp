@@ -179,6 +179,22 @@ TEST_F(DemoSceneTest, TheButtonCountsPlaysItsClickAndBurstsConfetti) {
   EXPECT_EQ(d.sound.Count("oneshot"), 2);
 }
 
+TEST_F(DemoSceneTest, TheDocumentedScriptPressesTheButton) {
+  InputScript script;
+  std::ifstream f(PLAYHOUSE_SOURCE_DIR "/docs/demo-press.script");
+  std::string text((std::istreambuf_iterator<char>(f)), {});
+  std::string error;
+  ASSERT_TRUE(script.Parse(text, "demo-press.script", &error)) << error;
+  std::vector<std::string> marks;
+  for (int i = 0; i < 600 && !script.finished(); ++i) {
+    for (const auto& m : script.BeginFrame(d.world).screenshots) marks.push_back(m);
+    d.Step();
+  }
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(d.Find("Canvas/Press Label")->GetComponent<UiText>()->text, "Pressed 1 time");
+  EXPECT_EQ(marks, (std::vector<std::string>{"pressed", ""}));
+}
+
 TEST_F(DemoSceneTest, EveryPictureOfTheSceneLoadsAndTheBallBouncesOnItsEvent) {
   auto target = SdlRenderer::Offscreen(1280, 720);
   DrawList list;
