@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/render/FrameCollector.h"
 #include "platform/scenefile/SceneLoader.h"
 
 namespace ph {
@@ -26,7 +27,10 @@ void HeadlessDriver::Build(const SceneBuilder& builder) {
 
 void HeadlessDriver::Step(int frames) {
   world.MakeCurrent();
-  for (int i = 0; i < frames; ++i) world.Step(frameTime);
+  for (int i = 0; i < frames; ++i) {
+    world.Step(frameTime);
+    if (collectFrames) CollectFrame(world, frame);
+  }
 }
 
 void HeadlessDriver::StepSeconds(float seconds) {

@@ -4,6 +4,7 @@
 
 #include "platform/audio/SoundBackend.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/World.h"
 #include "platform/ui/UiSystem.h"
 
@@ -21,6 +22,10 @@ class HeadlessDriver {
   RecordingSoundBackend sound;
   LogCapture log;
   float frameTime;
+  // When set, each frame is also collected for drawing as the front end does it (the overlay pass runs);
+  // `frame` holds the last one. Nothing is drawn.
+  bool collectFrames = false;
+  DrawList frame;
 
   bool LoadScene(const std::string& name) { return world.LoadSceneNow(name); }
   bool LoadSceneFile(const std::string& path);

@@ -73,6 +73,21 @@ TEST_F(DrawingTest, TheSpriteOnTopFollowsLayerThenOrderThenSceneOrder) {
   }
 }
 
+TEST_F(DrawingTest, SkinnedPartsSortWithSprites) {
+  SpriteView* flat = scene.AddSprite("flat", "sprites/red.svg", {0, 0, 0}, 50, "Character_Layer");
+  SceneObject* part = scene.driver.world.CreateObject("arm");
+  part->SetPosition({0.2f, 0, 0});
+  auto* skinned = part->AddComponent<SkinnedSpriteView>();
+  skinned->sprite = Assets::Sprite("sprites/blue.svg");
+  skinned->sortingLayerName = "Character_Layer";
+  skinned->sortingOrder = 49;
+  EXPECT_TRUE(Near(PixelAt(scene.Render(), 105, 50), kRed));
+  skinned->sortingOrder = 51;
+  EXPECT_TRUE(Near(PixelAt(scene.Render(), 105, 50), kBlue));
+  flat->sortingLayerName = "Drag_Layer";
+  EXPECT_TRUE(Near(PixelAt(scene.Render(), 105, 50), kRed));
+}
+
 TEST_F(DrawingTest, SortingOrdersInTheTensOfThousandsDrawInOrderAcrossManySprites) {
   // Each square one order above the one before, shifted right by one pixel: the rightmost wins everywhere.
   assets.Solid("green", "#00ff00");
@@ -250,6 +265,12 @@ TEST_F(DrawingTest, TheOverlayPassCoversSceneAndInterfaceLowerDepthOnTop) {
   o->SetActive(false);
   EXPECT_TRUE(Near(PixelAt(scene.Render(), 100, 50), kRed));
   EXPECT_EQ(green->passes, 2);
+
+  o->SetActive(true);
+  scene.driver.collectFrames = true;  // headless runs can have the pass every frame
+  scene.driver.Step(3);
+  EXPECT_EQ(green->passes, 5);
+  EXPECT_EQ(scene.driver.frame.commands.back().order, -1000);
 }
 
 TEST_F(DrawingTest, TheInterfaceDrawsAboveTheSceneAndDarkensAPressedButton) {
