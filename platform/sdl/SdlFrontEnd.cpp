@@ -81,7 +81,7 @@ void SdlFrontEnd::ToggleFullscreen() {
 }
 
 void SdlFrontEnd::PumpEvents(World& world, bool& running) {
-  int winW = 1, winH = 1;
+  int winW = world.screen.width, winH = world.screen.height;  // off-screen: events come in target pixels
   if (window_) SDL_GetWindowSize(window_.get(), &winW, &winH);
   float sx = float(world.screen.width) / float(std::max(winW, 1));
   float sy = float(world.screen.height) / float(std::max(winH, 1));
@@ -184,15 +184,9 @@ int SdlFrontEnd::Run(World& world) {
   SyncScreen(world);
   while (running) {
     if (total >= 0 && frame >= total) break;
-    if (options_.headless) {
-      if (total < 0 && options_.script->finished()) break;
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-      }
-    } else {
-      PumpEvents(world, running);
-      if (!running) break;
-    }
+    if (options_.headless && total < 0 && options_.script->finished()) break;
+    PumpEvents(world, running);
+    if (!running) break;
     InputScript::FrameActions actions;
     if (options_.script) actions = options_.script->BeginFrame(world);
     if (actions.toggleDebug) frameOptions.debugOverlay = !frameOptions.debugOverlay;

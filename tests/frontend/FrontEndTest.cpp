@@ -10,6 +10,7 @@
 #include "platform/render/Assets.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlGraphics.h"
@@ -19,6 +20,25 @@
 #include "tests/frontend/PixelKit.h"
 
 namespace ph::test {
+
+// What the world's input showed, frame by frame, while SDL events came in.
+class InputLog : public Behaviour {
+  PH_COMPONENT_TYPE(InputLog)
+ public:
+  std::vector<std::string> lines;
+  void OnFrame() override {
+    const Input& in = world().input;
+    std::string l;
+    for (int i = 0; i < in.touchCount(); ++i)
+      l += "touch" + std::to_string(in.GetTouch(i).fingerId) + "@" + std::to_string(int(in.GetTouch(i).position.x)) +
+           "," + std::to_string(int(in.GetTouch(i).position.y)) + " ";
+    if (!in.touchCount() && in.GetMouseButtonDown())
+      l += "mouse@" + std::to_string(int(in.mousePosition().x)) + "," + std::to_string(int(in.mousePosition().y)) + " ";
+    if (in.GetBackKeyDown()) l += "back ";
+    lines.push_back(l);
+  }
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,6 +102,58 @@ TEST(FrontEndTest, AHeadlessRunWritesEveryScreenshotMarkAndTheLastFrame) {
   ASSERT_TRUE(again.Open(options));
   EXPECT_EQ(again.Run(world), 1);
   EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "x.png not written"));
+}
+
+TEST(FrontEndTest, SdlEventsBecomeInputWithTheOriginAtTheBottomLeft) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  World world;
+  world.MakeCurrent();
+  auto* log = world.CreateObject("log")->AddComponent<InputLog>();
+  FrontEndOptions options;
+  options.headless = true;
+  options.width = 200;
+  options.height = 100;
+  options.frames = 1;
+  SdlFrontEnd frontEnd;
+  ASSERT_TRUE(frontEnd.Open(options));
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 20;
+  e.button.y = 10;  // ten pixels below the top
+  push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  push(e);
+  EXPECT_EQ(frontEnd.Run(world), 0);
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 987654;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_F1;
+  push(e);
+  EXPECT_EQ(frontEnd.Run(world), 0);
+  e = {};
+  e.type = SDL_FINGERUP;
+  e.tfinger.fingerId = 987654;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  push(e);
+  EXPECT_EQ(frontEnd.Run(world), 0);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;  // the mouse SDL makes of a touch is not a pointer of its own
+  e.button.which = SDL_TOUCH_MOUSEID;
+  e.button.button = SDL_BUTTON_LEFT;
+  push(e);
+  EXPECT_EQ(frontEnd.Run(world), 0);
+  EXPECT_EQ(log->lines, (std::vector<std::string>{"mouse@20,90 back ", "touch0@100,75 ", "touch0@100,75 ", ""}));
+  EXPECT_TRUE(frontEnd.frameOptions.debugOverlay) << "F1";
 }
 
 TEST(CaptureTest, ACameraRendersIntoAPictureThatBecomesASprite) {
@@ -215,3 +287,8 @@ TEST_F(DemoSceneTest, EveryPictureOfTheSceneLoadsAndTheBallBouncesOnItsEvent) {
 
 }  // namespace
 }  // namespace ph::test
+
+namespace ph {
+using test::InputLog;
+PH_DEFINE_COMPONENT(InputLog, Behaviour)
+}  // namespace ph
