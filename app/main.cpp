@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     scene = RegisterSceneFile(world, scene);
   }
   bool loaded = !scene.empty() && world.LoadSceneNow(scene) && world.ObjectCount() > 0;
-  if (!loaded) ph::LogError("No scene to play ('" + scene + "'); see assets/scenes");
+  if (!loaded) ph::LogError("No scene to play ('" + scene + "'): see the lines above, and assets/scenes");
   int status = frontEnd.Run(world);
   world.SetSoundBackend(nullptr);
   return loaded ? status : 1;
