@@ -1,34 +1,141 @@
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessDriver.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/render/Assets.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/scene/World.h"
+#include "platform/scenefile/SceneLoader.h"
+#include "platform/script/InputScript.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/system/Application.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: playhouse [--scene NAME|FILE] [--data-dir DIR] [--windowed|--fullscreen] [--offline]\n"
+    "                 [--headless] [--frames N] [--script FILE] [--screenshot FILE.png]\n"
+    "\n"
+    "  --scene NAME|FILE   the scene to start with: a name from assets/scenes, or a scene file\n"
+    "  --data-dir DIR      where saved rooms and preferences live\n"
+    "  --windowed          a 1280x720 window (the default); --fullscreen fills the screen (F11 toggles)\n"
+    "  --offline           the game sees no network\n"
+    "  --headless          no window and no sound device: frames are drawn off-screen at 60 per second\n"
+    "  --frames N          stop after N frames (headless default: 120, or the end of the script)\n"
+    "  --script FILE       feed touches, mouse, keys and screenshot marks (docs/script-format.md)\n"
+    "  --screenshot FILE   write the last frame as PNG; script marks go beside it as FILE-1.png, ...\n"
+    "Keys: F1 debug overlay, F11 fullscreen, Escape back.\n";
+
+// A scene file given by path plays under the name it declares (or its file name).
+std::string RegisterSceneFile(ph::World& world, const std::string& path) {
+  std::string name = std::filesystem::path(path).stem().string();
+  try {
+    std::ifstream f(path);
+    auto j = nlohmann::json::parse(f);
+    if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+  } catch (const std::exception&) {
+    // The loader reports what is wrong with the file.
+  }
+  world.RegisterScene(name, [path](ph::World& w) { ph::AddSceneFile(w, path); });
+  return name;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene = "demo";
-  int frames = 120;
+  ph::FrontEndOptions options;
+  options.startedAtMs = ph::SdlFrontEnd::ClockMs();
+  std::string scene, script;
+  bool offline = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--scene" && i + 1 < argc)
-      scene = argv[++i];
-    else if (a == "--frames" && i + 1 < argc)
-      frames = std::atoi(argv[++i]);
-    else if (a == "--data-dir" && i + 1 < argc)
-      ph::DataFolder::SetOverride(argv[++i]);
-    else if (a == "--help" || a == "-h") {
-      std::printf("usage: playhouse [--scene NAME] [--frames N] [--data-dir DIR]\n");
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "playhouse: %s needs a value\n%s", a.c_str(), kUsage);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--scene") {
+      scene = value();
+    } else if (a == "--data-dir") {
+      ph::DataFolder::SetOverride(value());
+    } else if (a == "--windowed") {
+      options.fullscreen = false;
+    } else if (a == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (a == "--offline") {
+      offline = true;
+    } else if (a == "--headless") {
+      options.headless = true;
+    } else if (a == "--frames") {
+      std::string v = value();
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || n < 0) {
+        std::fprintf(stderr, "playhouse: --frames needs a whole number, got '%s'\n", v.c_str());
+        return 2;
+      }
+      options.frames = static_cast<int>(n);
+    } else if (a == "--script") {
+      script = value();
+    } else if (a == "--screenshot") {
+      options.screenshot = value();
+    } else if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
       return 0;
+    } else {
+      std::fprintf(stderr, "playhouse: unknown option '%s'\n%s", a.c_str(), kUsage);
+      return 2;
     }
   }
+  if (options.headless) {
+    // Before SDL starts: no display and no sound device are needed.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
   std::string assets = ph::FindAssetsFolder(argv[0]);
   ph::Assets::SetRoot(assets);
-  ph::HeadlessDriver driver;
-  driver.world.SetScenesFolder(assets + "/scenes");
-  if (!driver.LoadScene(scene)) return 1;
-  driver.Step(frames);
-  for (const auto& l : driver.log.Lines()) std::printf("%s\n", l.text.c_str());
-  return 0;
+  ph::SortingLayers::LoadFile(assets + "/sorting-layers.json");
+  ph::Application::SetNetworkReachable(!offline);
+
+  ph::InputScript input;
+  if (!script.empty()) {
+    if (!input.LoadFile(script)) return 2;
+    options.script = &input;
+  }
+
+  ph::World world;
+  world.MakeCurrent();
+  ph::UiSystem ui(world);
+  world.SetScenesFolder(assets + "/scenes");
+  std::unique_ptr<ph::SoundBackend> audio = ph::OpenSdlAudio();
+  world.SetSoundBackend(audio.get());
+
+  ph::SdlFrontEnd frontEnd;
+  if (!frontEnd.Open(options)) return 1;
+  world.screen = {options.width, options.height};
+
+  if (scene.empty()) {
+    for (const char* candidate : {"1. Main Menu Scene", "3. Bedroom Scene", "demo"})
+      if (world.SceneExists(candidate)) {
+        scene = candidate;
+        break;
+      }
+  } else if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && std::filesystem::exists(scene)) {
+    scene = RegisterSceneFile(world, scene);
+  }
+  bool loaded = !scene.empty() && world.LoadSceneNow(scene) && world.ObjectCount() > 0;
+  if (!loaded) ph::LogError("No scene to play ('" + scene + "'): see the lines above, and assets/scenes");
+  int status = frontEnd.Run(world);
+  world.SetSoundBackend(nullptr);
+  return loaded ? status : 1;
 }

@@ -1,5 +1,5 @@
 add_executable(playhouse ${CMAKE_SOURCE_DIR}/app/main.cpp)
-target_link_libraries(playhouse PRIVATE playhouse_platform)
+target_link_libraries(playhouse PRIVATE playhouse_platform playhouse_sdl)
 if(TARGET playhouse_game)
   target_link_libraries(playhouse PRIVATE playhouse_game)
 endif()

@@ -1,5 +1,5 @@
 set(GAME_DIRS core characters progress roomstate flow ads activities effects)
-set(GAME_SOURCES ${CMAKE_SOURCE_DIR}/app/DemoBehaviours.cpp)
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/demo/*.cpp)
 foreach(dir ${GAME_DIRS})
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND GAME_SOURCES ${dir_sources})

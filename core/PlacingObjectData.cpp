@@ -2,6 +2,7 @@
 
 #include "core/LoopPlayer.h"
 #include "platform/render/Assets.h"
+#include "platform/render/FrameCollector.h"
 
 namespace ph {
 
@@ -17,6 +18,21 @@ PH_DEFINE_COMPONENT(PlacingObjectData, Behaviour, PH_FIELD(PlacingObjectData, is
                     PH_FIELD(PlacingObjectData, isLoopType, false), PH_FIELD(PlacingObjectData, ClipVolume, 0.5f),
                     PH_FIELD(PlacingObjectData, myAudioSource), PH_FIELD(PlacingObjectData, myCollider2D))
 PH_DEFINE_COMPONENT(PlacingObjectDataEventHandler, Behaviour)
+
+namespace {
+// The debug overlay shows every point of every active area: green when free, orange when taken.
+[[maybe_unused]] const bool g_pointMarkers = [] {
+  DebugMarkerSources().Add([](World& world, std::vector<DebugMarker>& out) {
+    for (PlacingObjectData* area : world.FindObjectsOfType<PlacingObjectData>())
+      for (const auto& point : area->arrayOfPoints)
+        if (point)
+          out.push_back({point->position(),
+                         point->childCount() == 0 ? Color(0.2f, 0.8f, 0.3f, 1) : Color(1, 0.55f, 0.1f, 1),
+                         area->sceneObject().name});
+  });
+  return true;
+}();
+}  // namespace
 
 void PlacingObjectData::OnEnabled() {
   if (isAutoGet) {

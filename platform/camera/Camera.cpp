@@ -16,8 +16,11 @@ float Camera::aspect() const {
 
 void Camera::ViewRect(float& x, float& y, float& w, float& h) const {
   const auto& s = world().screen;
-  float sw = float(s.width), sh = float(s.height);
-  float a = aspect();
+  ViewRectIn(float(s.width), float(s.height), x, y, w, h);
+}
+
+void Camera::ViewRectIn(float sw, float sh, float& x, float& y, float& w, float& h) const {
+  float a = forcedAspect > 0 ? forcedAspect : (sh > 0 ? sw / sh : 16.0f / 9.0f);
   if (sh <= 0 || sw <= 0) {
     x = y = 0;
     w = sw;

@@ -23,6 +23,8 @@ class Camera : public Component {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The screen rectangle the view is drawn into: x, y, width, height in pixels.
   void ViewRect(float& x, float& y, float& w, float& h) const;
+  // The same on a target of sw x sh pixels, with the target's aspect unless one is forced.
+  void ViewRectIn(float sw, float sh, float& x, float& y, float& w, float& h) const;
 
   static Camera* main();  // the first enabled main camera of the current world
 };

@@ -4,11 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/render/FrameCollector.h"
 #include "platform/scenefile/SceneLoader.h"
 
 namespace ph {
 
-HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), frameTime(ft) {
+HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), ui(world), frameTime(ft) {
   world.screen = {w, h};
   world.SetSoundBackend(&sound);
   world.MakeCurrent();
@@ -29,7 +30,10 @@ void HeadlessDriver::Build(const SceneBuilder& builder) {
 
 void HeadlessDriver::Step(int frames) {
   world.MakeCurrent();
-  for (int i = 0; i < frames; ++i) world.Step(frameTime);
+  for (int i = 0; i < frames; ++i) {
+    world.Step(frameTime);
+    if (collectFrames) CollectFrame(world, frame);
+  }
 }
 
 void HeadlessDriver::StepSeconds(float seconds) {

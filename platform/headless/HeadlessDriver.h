@@ -4,12 +4,15 @@
 
 #include "platform/audio/SoundBackend.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ph {
 
 // Runs a world without a window for tests and tools: a fixed frame time, scripted touches, mouse and keys
-// at screen coordinates (pixels, origin bottom left), captured log lines and recorded sound calls.
+// at screen coordinates (pixels, origin bottom left), the interface layer, captured log lines and recorded
+// sound calls.
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
@@ -19,7 +22,12 @@ class HeadlessDriver {
   LogCapture log;
   RecordingSoundBackend sound;
   World world;
+  UiSystem ui;
   float frameTime;
+  // When set, each frame is also collected for drawing as the front end does it (the overlay pass runs);
+  // `frame` holds the last one. Nothing is drawn.
+  bool collectFrames = false;
+  DrawList frame;
 
   bool LoadScene(const std::string& name) { return world.LoadSceneNow(name); }
   bool LoadSceneFile(const std::string& path);

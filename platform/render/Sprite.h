@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/Image.h"
 
 namespace ph {
 
@@ -18,11 +19,16 @@ struct Sprite {
   bool placeholder = false;  // the file was missing or unreadable
   // Nine-slice border in pixels: left, bottom, right, top.
   float border[4] = {0, 0, 0, 0};
-  std::shared_ptr<void> texture;  // set by a renderer for run-time sprites
+  std::shared_ptr<Image> image;  // the pixels of a run-time sprite (no file), see MakeImageSprite
 
   Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;
+
+// A sprite made at run time from the part (x, y, w, h) of `image` (pixels, origin top left); the part is
+// copied unless it is the whole image, which is then shared.
+SpriteRef MakeImageSprite(std::shared_ptr<Image> image, int x, int y, int w, int h, Vec2 pivot = {0.5f, 0.5f},
+                          float pixelsPerUnit = 100, const std::string& name = "run-time sprite");
 
 }  // namespace ph

@@ -16,7 +16,7 @@
 #include "platform/render/Assets.h"
 #include "platform/render/SpriteView.h"
 #include "progress/GameManager.h"
-#include "tests/media/MediaFiles.h"
+#include "tests/support/TempAssets.h"
 
 namespace ph::test {
 

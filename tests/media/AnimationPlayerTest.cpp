@@ -7,7 +7,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Methods.h"
 #include "platform/scenefile/SceneLoader.h"
-#include "tests/media/MediaFiles.h"
+#include "tests/support/TempAssets.h"
 
 namespace ph::test {
 

@@ -7,8 +7,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Assets.h"
-#include "platform/sdlaudio/SdlAudio.h"
-#include "tests/media/MediaFiles.h"
+#include "platform/sdl/SdlAudio.h"
+#include "tests/support/TempAssets.h"
 
 namespace ph::test {
 namespace {

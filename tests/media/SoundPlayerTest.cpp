@@ -9,7 +9,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/render/Assets.h"
 #include "platform/scenefile/SceneLoader.h"
-#include "tests/media/MediaFiles.h"
+#include "tests/support/TempAssets.h"
 
 namespace ph::test {
 namespace {

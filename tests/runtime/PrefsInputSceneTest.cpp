@@ -137,6 +137,29 @@ TEST(InputTest, TouchPhasesAndThePrimaryPointer) {
   EXPECT_TRUE(in.GetBackKey());
 }
 
+TEST(InputTest, TheMouseActsAsAFingerWhileItsButtonIsDown) {
+  HeadlessDriver d;
+  auto& in = d.world.input;
+  d.MouseMove({5, 5});
+  d.Step();
+  EXPECT_EQ(in.touchCount(), 0);  // hovering is no touch
+  d.MouseDown({10, 20});
+  d.Step();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).fingerId, Input::kMouseFinger);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+  d.MouseMove({15, 20});
+  d.Step();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(15, 20));
+  d.MouseUp({15, 20});
+  d.Step();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  d.Step();
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST(PointerTest, PointerDownAndUpReachTheObjectUnderIt) {
   HeadlessDriver d;
   Journal().clear();

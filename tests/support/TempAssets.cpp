@@ -1,10 +1,9 @@
-#include "tests/media/MediaFiles.h"
+#include "tests/support/TempAssets.h"
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "platform/render/Assets.h"
@@ -14,9 +13,10 @@ namespace ph::test {
 namespace fs = std::filesystem;
 
 TempAssets::TempAssets() : previousRoot_(Assets::Root()) {
-  std::string pattern = (fs::temp_directory_path() / "playhouse-media-XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / "playhouse-assets-XXXXXX").string();
   root = mkdtemp(pattern.data());
-  Assets::SetRoot(root);
+  fs::create_directories(root / "sprites");
+  Assets::SetRoot(root.string());
 }
 
 TempAssets::~TempAssets() {
@@ -26,10 +26,10 @@ TempAssets::~TempAssets() {
 }
 
 std::string TempAssets::Write(const std::string& name, const std::string& content) const {
-  fs::path p = fs::path(root) / name;
+  fs::path p = root / name;
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << content;
-  return p.string();
+  return name;
 }
 
 std::string TempAssets::WriteWav(const std::string& name, float seconds, int rate) const {
@@ -56,6 +56,18 @@ std::string TempAssets::WriteWav(const std::string& name, float seconds, int rat
   u32(samples * 2);
   w.append(samples * 2, '\0');
   return Write(name, w);
+}
+
+std::string TempAssets::Svg(const std::string& name, const std::string& body, int w, int h) const {
+  return Write("sprites/" + name + ".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+                                               "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " +
+                                               std::to_string(w) + " " + std::to_string(h) + "\">" + body + "</svg>");
+}
+
+std::string TempAssets::Solid(const std::string& name, const std::string& color, int w, int h) const {
+  return Svg(name,
+             "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + color + "\"/>",
+             w, h);
 }
 
 }  // namespace ph::test

@@ -1,0 +1,25 @@
+#include "app/demo/DemoButton.h"
+
+#include "platform/audio/SoundPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/render/Assets.h"
+#include "platform/scene/Methods.h"
+
+namespace ph {
+
+PH_DEFINE_COMPONENT(DemoButton, Behaviour, PH_FIELD(DemoButton, label), PH_FIELD(DemoButton, confetti),
+                    PH_FIELD(DemoButton, clickSound), PH_FIELD(DemoButton, presses, 0))
+PH_DEFINE_METHODS(DemoButton, PH_METHOD(DemoButton, OnPressed))
+
+void DemoButton::OnPressed() {
+  ++presses;
+  Log("Demo button pressed " + std::to_string(presses) + " times");
+  if (label) label->text = "Pressed " + std::to_string(presses) + (presses == 1 ? " time" : " times");
+  if (confetti) {
+    confetti->Stop();
+    confetti->Play();
+  }
+  if (auto* player = sceneObject().GetComponent<SoundPlayer>(); player && clickSound) player->PlayOneShot(clickSound);
+}
+
+}  // namespace ph

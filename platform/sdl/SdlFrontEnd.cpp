@@ -1,0 +1,223 @@
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/scene/World.h"
+#include "platform/script/InputScript.h"
+#include "platform/sdl/SdlGraphics.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/system/Application.h"
+
+namespace ph {
+
+namespace {
+double NowMs() { return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+}  // namespace
+
+double SdlFrontEnd::ClockMs() { return NowMs(); }
+
+SdlFrontEnd::SdlFrontEnd() = default;
+
+SdlFrontEnd::~SdlFrontEnd() {
+  renderer_.reset();
+  windowRenderer_.reset();
+  window_.reset();
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlFrontEnd::Open(const FrontEndOptions& options) {
+  options_ = options;
+  openedAt_ = options.startedAtMs >= 0 ? options.startedAtMs : NowMs();
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogError(std::string("No display: ") + SDL_GetError() + " (try --headless)");
+    return false;
+  }
+  videoInit_ = true;
+  if (options.headless) {
+    renderer_ = SdlRenderer::Offscreen(options.width, options.height);
+    return renderer_ != nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow("Playhouse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                 options.height, flags));
+  if (!window_) {
+    LogError(std::string("Window not opened: ") + SDL_GetError() + " (try --headless)");
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_.get(), 320, 180);
+  windowRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!windowRenderer_) windowRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!windowRenderer_) {
+    LogError(std::string("Renderer not created: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ = std::make_unique<SdlRenderer>(windowRenderer_.get());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(windowRenderer_.get(), &info) == 0) Log(std::string("Renderer: ") + info.name);
+  Application::SetLinkOpener([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) LogWarning("Link not opened: " + std::string(SDL_GetError()));
+  });
+  return true;
+}
+
+void SdlFrontEnd::SyncScreen(World& world) {
+  int w = options_.width, h = options_.height;
+  if (window_) SDL_GetRendererOutputSize(windowRenderer_.get(), &w, &h);
+  world.screen = {w, h};
+}
+
+void SdlFrontEnd::ToggleFullscreen() {
+  if (!window_) return;
+  bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlFrontEnd::PumpEvents(World& world, bool& running) {
+  int winW = world.screen.width, winH = world.screen.height;  // off-screen: events come in target pixels
+  if (window_) SDL_GetWindowSize(window_.get(), &winW, &winH);
+  float sx = float(world.screen.width) / float(std::max(winW, 1));
+  float sy = float(world.screen.height) / float(std::max(winH, 1));
+  // Window points (origin top left) to drawable pixels (origin bottom left).
+  auto toScreen = [&](int x, int y) { return Vec2{float(x) * sx, float(world.screen.height) - float(y) * sy}; };
+  auto fingerNumber = [&](SDL_FingerID id, bool add) -> int {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+      if (fingers_[i] == id) return int(i);
+    if (!add) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+      if (fingers_[i] == -1) {
+        fingers_[i] = id;
+        return int(i);
+      }
+    fingers_.push_back(id);
+    return int(fingers_.size()) - 1;
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        running = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          world.input.MouseDown(toScreen(e.button.x, e.button.y));
+        else
+          world.input.MouseUp(toScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) world.input.MouseMove(toScreen(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        Vec2 p{e.tfinger.x * float(world.screen.width), (1 - e.tfinger.y) * float(world.screen.height)};
+        int f = fingerNumber(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (f < 0) break;
+        if (e.type == SDL_FINGERDOWN) {
+          world.input.TouchDown(f, p);
+        } else if (e.type == SDL_FINGERMOTION) {
+          world.input.TouchMove(f, p);
+        } else {
+          world.input.TouchUp(f, p);
+          fingers_[size_t(f)] = -1;
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        SDL_Scancode sc = e.key.keysym.scancode;
+        bool down = e.type == SDL_KEYDOWN;
+        if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
+          if (!e.key.repeat) world.input.BackKey(down);
+        } else if (down && !e.key.repeat && sc == SDL_SCANCODE_F11) {
+          ToggleFullscreen();
+        } else if (down && !e.key.repeat && sc == SDL_SCANCODE_F1) {
+          frameOptions.debugOverlay = !frameOptions.debugOverlay;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+std::string SdlFrontEnd::MarkPath(int n, const std::string& label) const {
+  namespace fs = std::filesystem;
+  fs::path base = options_.screenshot.empty() ? fs::path("screenshot.png") : fs::path(options_.screenshot);
+  std::string stem = base.stem().string() + "-" + std::to_string(n) + (label.empty() ? "" : "-" + label);
+  return (base.parent_path() / (stem + (base.has_extension() ? base.extension().string() : ".png"))).string();
+}
+
+bool SdlFrontEnd::TakeScreenshot(const std::string& path) {
+  Image image;
+  if (!renderer_->ReadPixels(image)) {
+    LogError("Screenshot " + path + " not taken: " + SDL_GetError());
+    return false;
+  }
+  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  if (!SavePng(image, path)) return false;
+  Log("Screenshot " + path);
+  return true;
+}
+
+int SdlFrontEnd::Run(World& world) {
+  SdlGraphics graphics(world);
+  Graphics::Install(&graphics);
+  DrawList list;
+  bool running = true;
+  int status = 0;
+  int marks = 0;
+  long frame = 0;
+  long total = options_.frames;
+  if (options_.headless && total < 0 && !options_.script) total = 120;
+  double last = NowMs();
+  SyncScreen(world);
+  while (running) {
+    if (total >= 0 && frame >= total) break;
+    if (options_.headless && total < 0 && options_.script->finished()) break;
+    PumpEvents(world, running);
+    if (!running) break;
+    InputScript::FrameActions actions;
+    if (options_.script) actions = options_.script->BeginFrame(world);
+    if (actions.toggleDebug) frameOptions.debugOverlay = !frameOptions.debugOverlay;
+    SyncScreen(world);
+    double now = NowMs();
+    float dt = options_.headless ? 1.0f / 60.0f : float((now - last) / 1000.0);
+    last = now;
+    world.Step(dt);
+    CollectFrame(world, list, frameOptions);
+    renderer_->Draw(list);
+    for (const std::string& label : actions.screenshots)
+      if (!TakeScreenshot(MarkPath(++marks, label))) status = 1;
+    if (window_) {
+      SDL_RenderPresent(windowRenderer_.get());
+      if (renderer_->software()) {
+        // No vsync with the software renderer: hold about 60 frames a second.
+        double spent = NowMs() - now;
+        if (spent < 16) SDL_Delay(Uint32(16 - spent));
+      }
+    }
+    if (frame == 0) {
+      firstFrameMs_ = NowMs() - openedAt_;
+      Log("First frame after " + std::to_string(int(firstFrameMs_)) + " ms");
+    }
+    ++frame;
+    if (Application::quitRequested()) running = false;
+  }
+  if (!options_.screenshot.empty() && frame > 0 && !TakeScreenshot(options_.screenshot)) status = 1;
+  if (options_.script && !options_.script->finished()) LogWarning("The run ended before the script did");
+  Graphics::Install(nullptr);
+  return status;
+}
+
+}  // namespace ph
