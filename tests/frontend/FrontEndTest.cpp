@@ -43,17 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> ReadBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
-
-Image ReadPng(const fs::path& p) {
-  Image out;
-  EXPECT_TRUE(DecodePngBytes(ReadBytes(p), out)) << p;
-  return out;
-}
-
 TEST(FrontEndTest, AHeadlessRunWritesEveryScreenshotMarkAndTheLastFrame) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   TempAssets assets;

@@ -1,18 +1,30 @@
 #include "tests/frontend/PixelKit.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/render/Assets.h"
 #include "platform/render/FrameCollector.h"
+#include "platform/sdl/SdlGraphics.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace ph::test {
 
 namespace fs = std::filesystem;
+
+Image ReadPng(const std::filesystem::path& file) {
+  std::ifstream f(file, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), {}};
+  Image out;
+  EXPECT_TRUE(DecodePngBytes(bytes, out)) << file;
+  return out;
+}
 
 PixelScene::PixelScene() {
   SceneObject* cam = driver.world.CreateObject("Main Camera");

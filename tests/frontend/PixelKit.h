@@ -31,6 +31,8 @@ struct Rgb {
   int r, g, b;
 };
 Rgb PixelAt(const Image& image, int x, int y);
+// A PNG file's pixels (an empty image, with a test failure, when it cannot be read).
+Image ReadPng(const std::filesystem::path& file);
 bool Near(Rgb a, Rgb b, int tolerance = 6);
 std::string Describe(Rgb c);
 // Log lines that contain `fragment`.
