@@ -440,14 +440,7 @@ void Collector::EmitScene() {
 const char* kAlignNames[] = {"left", "center", "right"};
 
 void Collector::Interface() {
-  std::vector<UiCanvas*> canvases;
-  for (UiCanvas* c : world_.FindObjectsOfType<UiCanvas>())
-    if (c->IsActiveAndEnabled()) {
-      SceneObject* p = c->sceneObject().parent();
-      if (!p || !p->GetComponentInParent<UiCanvas>()) canvases.push_back(c);
-    }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiCanvas*> canvases = RootCanvasesInOrder(world_);
   float sh = float(world_.screen.height);
   for (UiCanvas* canvas : canvases) {
     float k = canvas->scale();

@@ -27,6 +27,18 @@ PH_DEFINE_COMPONENT(UiText, Component, PH_FIELD(UiText, text, ""), PH_FIELD(UiTe
 PH_DEFINE_COMPONENT(UiButton, Component, PH_FIELD(UiButton, interactable, true),
                     PH_FIELD(UiButton, pressedTint, Color(0.8f, 0.8f, 0.8f, 1)), PH_FIELD(UiButton, onClickCalls))
 
+std::vector<UiCanvas*> RootCanvasesInOrder(const World& world) {
+  std::vector<UiCanvas*> canvases;
+  for (UiCanvas* c : world.FindObjectsOfType<UiCanvas>())
+    if (c->IsActiveAndEnabled()) {
+      SceneObject* p = c->sceneObject().parent();
+      if (!p || !p->GetComponentInParent<UiCanvas>()) canvases.push_back(c);
+    }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
 float UiCanvas::scale() const {
   const auto& s = world().screen;
   if (referenceWidth <= 0 || referenceHeight <= 0) return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -9,6 +10,8 @@
 #include "platform/scene/SceneCall.h"
 
 namespace ph {
+
+class World;
 
 // The user interface lives in screen space, under a UiCanvas. Positions and sizes of UI elements are in
 // reference pixels of the canvas (`referenceWidth` x `referenceHeight`, scaled to the screen keeping the
@@ -23,6 +26,9 @@ class UiCanvas : public Component {
 
   float scale() const;  // screen pixels per reference pixel
 };
+
+// The active canvases that are not inside another canvas, in drawing order (sorting order, then scene order).
+std::vector<UiCanvas*> RootCanvasesInOrder(const World& world);
 
 enum class UiAnchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
 

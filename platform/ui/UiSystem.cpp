@@ -33,14 +33,7 @@ bool CatchesTouches(const SceneObject& o) {
 }  // namespace
 
 SceneObject* UiSystem::HitTest(Vec2 screen) const {
-  std::vector<UiCanvas*> canvases;
-  for (UiCanvas* c : world_.FindObjectsOfType<UiCanvas>())
-    if (c->IsActiveAndEnabled()) {
-      SceneObject* p = c->sceneObject().parent();
-      if (!p || !p->GetComponentInParent<UiCanvas>()) canvases.push_back(c);
-    }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiCanvas*> canvases = RootCanvasesInOrder(world_);
   SceneObject* top = nullptr;
   for (UiCanvas* canvas : canvases)
     canvas->sceneObject().ForEachInHierarchy(
