@@ -107,6 +107,13 @@ int main(int argc, char** argv) {
   ph::SortingLayers::LoadFile(assets + "/sorting-layers.json");
   ph::Application::SetNetworkReachable(!offline);
 
+  if (!options.screenshot.empty()) {
+    // The folder for the pictures is made on demand, as for any output file.
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  }
+
   ph::InputScript input;
   if (!script.empty()) {
     if (!input.LoadFile(script)) return 2;
