@@ -27,51 +27,43 @@ class Assets {
 // The default assets folder: $PLAYHOUSE_ASSETS, or "assets" next to the executable or the current folder.
 std::string FindAssetsFolder(const char* argv0);
 
-template <>
-struct FieldTraits<SpriteRef> {
-  static std::string Load(const nlohmann::json& j, SpriteRef& v, FieldLoadContext&) {
+// An asset field holds the asset's path (or name) and loads it through Assets.
+template <class AssetRef, AssetRef (*LoadAsset)(const std::string&)>
+struct AssetFieldTraits {
+  static std::string Load(const nlohmann::json& j, AssetRef& v, const char* what) {
     if (j.is_null()) {
       v = nullptr;
       return {};
     }
-    if (!j.is_string()) return "expected a sprite path or null, got " + JsonKind(j);
-    v = Assets::Sprite(j.get<std::string>());
+    if (!j.is_string()) return std::string("expected ") + what + " or null, got " + JsonKind(j);
+    v = LoadAsset(j.get<std::string>());
     return {};
   }
-  static void Copy(const SpriteRef& s, SpriteRef& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const SpriteRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
+  static void Copy(const AssetRef& s, AssetRef& d, const RemapFn&) { d = s; }
+  static nlohmann::json Save(const AssetRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
+};
+
+template <>
+struct FieldTraits<SpriteRef> : AssetFieldTraits<SpriteRef, &Assets::Sprite> {
+  static std::string Load(const nlohmann::json& j, SpriteRef& v, FieldLoadContext&) {
+    return AssetFieldTraits::Load(j, v, "a sprite path");
+  }
   static const char* Name() { return "sprite"; }
 };
 
 template <>
-struct FieldTraits<SoundClipRef> {
+struct FieldTraits<SoundClipRef> : AssetFieldTraits<SoundClipRef, &Assets::Sound> {
   static std::string Load(const nlohmann::json& j, SoundClipRef& v, FieldLoadContext&) {
-    if (j.is_null()) {
-      v = nullptr;
-      return {};
-    }
-    if (!j.is_string()) return "expected a sound path or null, got " + JsonKind(j);
-    v = Assets::Sound(j.get<std::string>());
-    return {};
+    return AssetFieldTraits::Load(j, v, "a sound path");
   }
-  static void Copy(const SoundClipRef& s, SoundClipRef& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const SoundClipRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
   static const char* Name() { return "sound"; }
 };
 
 template <>
-struct FieldTraits<AnimationClipRef> {
+struct FieldTraits<AnimationClipRef> : AssetFieldTraits<AnimationClipRef, &Assets::Animation> {
   static std::string Load(const nlohmann::json& j, AnimationClipRef& v, FieldLoadContext&) {
-    if (j.is_null()) {
-      v = nullptr;
-      return {};
-    }
-    if (!j.is_string()) return "expected an animation clip name or null, got " + JsonKind(j);
-    v = Assets::Animation(j.get<std::string>());
-    return {};
+    return AssetFieldTraits::Load(j, v, "an animation clip name");
   }
-  static void Copy(const AnimationClipRef& s, AnimationClipRef& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const AnimationClipRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
   static const char* Name() { return "animation"; }
 };
 
