@@ -8,6 +8,7 @@
 #include "platform/physics/HitShape.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Fields.h"
 #include "platform/scenefile/SceneLoader.h"
 
 namespace ph {
@@ -24,7 +25,7 @@ class BenchWobble : public Behaviour {
     sceneObject().SetLocalPosition(p);
   }
 };
-PH_DEFINE_COMPONENT(BenchWobble, Behaviour, PH_FIELD(BenchWobble, speed, 1.0f))
+PH_DEFINE_COMPONENT(BenchWobble, Behaviour, speed)
 
 class BenchWaiter : public Behaviour {
   PH_COMPONENT_TYPE(BenchWaiter)

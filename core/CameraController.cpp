@@ -3,16 +3,13 @@
 #include "core/MainScript.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/Fields.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(CameraController, Behaviour, PH_FIELD(CameraController, isTouchEnabled, false),
-                    PH_FIELD(CameraController, myCamera), PH_FIELD(CameraController, minimum_CameraX, 0.0f),
-                    PH_FIELD(CameraController, maximum_CameraX, 0.0f),
-                    PH_FIELD(CameraController, TouchStartingPosition, Vec3()),
-                    PH_FIELD(CameraController, currentTouchPosition, Vec3()),
-                    PH_FIELD(CameraController, CameraStartingPostion, Vec3()), PH_FIELD(CameraController, bgTransform),
-                    PH_FIELD(CameraController, onTouchMove, false), PH_FIELD(CameraController, currentFingerID, 0))
+PH_DEFINE_COMPONENT(CameraController, Behaviour, isTouchEnabled, myCamera, minimum_CameraX, maximum_CameraX,
+                    TouchStartingPosition, currentTouchPosition, CameraStartingPostion, bgTransform, onTouchMove,
+                    currentFingerID)
 
 Ref<CameraController> CameraController::instance;
 bool CameraController::stop = false;

@@ -14,22 +14,16 @@
 #include "platform/core/Random.h"
 #include "platform/render/Assets.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(Interactable, Behaviour, PH_FIELD(Interactable, arrayOfAreasToCollideWith),
-                    PH_FIELD(Interactable, isAllowToDrag, true), PH_FIELD(Interactable, isCheckDownwards, true),
-                    PH_FIELD(Interactable, isAllowToChangeAnimation, true), PH_FIELD(Interactable, animationToTrigger),
-                    PH_FIELD(Interactable, isAllowToResetAnimationOnTouch, true), PH_FIELD(Interactable, tappingSound),
-                    PH_FIELD(Interactable, arrayOfObjectPlacedSounds), PH_FIELD(Interactable, isLoopType, false),
-                    PH_FIELD(Interactable, ClipVolume, 0.5f), PH_FIELD(Interactable, myAudioSource),
-                    PH_FIELD(Interactable, originalScale, Vec3()), PH_FIELD(Interactable, originalPosition, Vec3()),
-                    PH_FIELD(Interactable, originalRotation, Quat()), PH_FIELD(Interactable, initParent),
-                    PH_FIELD(Interactable, initSortingOrder, 0), PH_FIELD(Interactable, initAllowToDrag, true),
-                    PH_FIELD(Interactable, DetectOnlyGroundWithinSomething, false),
-                    PH_FIELD(Interactable, DetectOnlyGroundWithinNothing, false),
-                    PH_FIELD(Interactable, lastInteractedWithObject), PH_FIELD(Interactable, boundsArea, 0.25f))
+PH_DEFINE_COMPONENT(Interactable, Behaviour, arrayOfAreasToCollideWith, isAllowToDrag, isCheckDownwards,
+                    isAllowToChangeAnimation, animationToTrigger, isAllowToResetAnimationOnTouch, tappingSound,
+                    arrayOfObjectPlacedSounds, isLoopType, ClipVolume, myAudioSource, originalScale, originalPosition,
+                    originalRotation, initParent, initSortingOrder, initAllowToDrag, DetectOnlyGroundWithinSomething,
+                    DetectOnlyGroundWithinNothing, lastInteractedWithObject, boundsArea)
 PH_DEFINE_METHODS(Interactable, PH_METHOD(Interactable, StartAction), PH_METHOD(Interactable, EndAction),
                   PH_METHOD(Interactable, ResetMe), PH_METHOD(Interactable, InteractedWith))
 

@@ -4,13 +4,12 @@
 #include "core/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Assets.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(InteractableEventHandler, Behaviour, PH_FIELD(InteractableEventHandler, rotationAngle, 0.0f),
-                    PH_FIELD(InteractableEventHandler, initialAngle, 0.0f), PH_FIELD(InteractableEventHandler, grainPS),
-                    PH_FIELD(InteractableEventHandler, soundToPlay))
+PH_DEFINE_COMPONENT(InteractableEventHandler, Behaviour, rotationAngle, initialAngle, grainPS, soundToPlay)
 PH_DEFINE_METHODS(InteractableEventHandler, PH_METHOD(InteractableEventHandler, StartEffect),
                   PH_METHOD(InteractableEventHandler, EndEffect))
 

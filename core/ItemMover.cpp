@@ -7,16 +7,12 @@
 #include "core/SoundManager.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/Fields.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(ItemMover, Behaviour, PH_FIELD(ItemMover, TopYLimit, 0.0f),
-                    PH_FIELD(ItemMover, BottomYLimit, -2.0f), PH_FIELD(ItemMover, minScaling, 0.4f),
-                    PH_FIELD(ItemMover, maxScaling, 1.0f), PH_FIELD(ItemMover, interactableLayer),
-                    PH_FIELD(ItemMover, ignoringItems), PH_FIELD(ItemMover, myCamera),
-                    PH_FIELD(ItemMover, location, Vec3()), PH_FIELD(ItemMover, stop, false),
-                    PH_FIELD(ItemMover, offset, Vec3()), PH_FIELD(ItemMover, curScreenPoint, Vec3()),
-                    PH_FIELD(ItemMover, curPosition, Vec3()), PH_FIELD(ItemMover, screenMaxHeight, 0.0f))
+PH_DEFINE_COMPONENT(ItemMover, Behaviour, TopYLimit, BottomYLimit, minScaling, maxScaling, interactableLayer,
+                    ignoringItems, myCamera, location, stop, offset, curScreenPoint, curPosition, screenMaxHeight)
 
 Ref<ItemMover> ItemMover::instance;
 Ref<SceneObject> ItemMover::selectedItem;

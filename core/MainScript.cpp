@@ -2,11 +2,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/Fields.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(MainScript, Behaviour, PH_FIELD(MainScript, bgTransform),
-                    PH_FIELD(MainScript, isTouchEnabled, true))
+PH_DEFINE_COMPONENT(MainScript, Behaviour, bgTransform, isTouchEnabled)
 
 Ref<MainScript> MainScript::instance;
 TouchBegin MainScript::OnMouseDown;

@@ -3,20 +3,14 @@
 #include "core/LoopPlayer.h"
 #include "platform/render/Assets.h"
 #include "platform/render/FrameCollector.h"
+#include "platform/scene/Fields.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(PlacingObjectData, Behaviour, PH_FIELD(PlacingObjectData, isTouchedObjectReset, false),
-                    PH_FIELD(PlacingObjectData, isToUseWorldSpace, false),
-                    PH_FIELD(PlacingObjectData, isManualMode, false),
-                    PH_FIELD(PlacingObjectData, objectForReference_SP),
-                    PH_FIELD(PlacingObjectData, objectForReference_SMI),
-                    PH_FIELD(PlacingObjectData, sortingOrderOfPlacingObject, 0),
-                    PH_FIELD(PlacingObjectData, sortingLayerNameOfPlacingObject, ""),
-                    PH_FIELD(PlacingObjectData, isAutoGet, false), PH_FIELD(PlacingObjectData, arrayOfPoints),
-                    PH_FIELD(PlacingObjectData, clipToPlay), PH_FIELD(PlacingObjectData, arrayOfObjectPlacedSounds),
-                    PH_FIELD(PlacingObjectData, isLoopType, false), PH_FIELD(PlacingObjectData, ClipVolume, 0.5f),
-                    PH_FIELD(PlacingObjectData, myAudioSource), PH_FIELD(PlacingObjectData, myCollider2D))
+PH_DEFINE_COMPONENT(PlacingObjectData, Behaviour, isTouchedObjectReset, isToUseWorldSpace, isManualMode,
+                    objectForReference_SP, objectForReference_SMI, sortingOrderOfPlacingObject,
+                    sortingLayerNameOfPlacingObject, isAutoGet, arrayOfPoints, clipToPlay, arrayOfObjectPlacedSounds,
+                    isLoopType, ClipVolume, myAudioSource, myCollider2D)
 PH_DEFINE_COMPONENT(PlacingObjectDataEventHandler, Behaviour)
 
 namespace {

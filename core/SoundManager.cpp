@@ -1,13 +1,12 @@
 #include "core/SoundManager.h"
 
 #include "platform/render/Assets.h"
+#include "platform/scene/Fields.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(SoundManager, Behaviour, PH_FIELD(SoundManager, effectSource), PH_FIELD(SoundManager, loopSource),
-                    PH_FIELD(SoundManager, buttonClick), PH_FIELD(SoundManager, hitPSEffect),
-                    PH_FIELD(SoundManager, arrayOfCheerUps), PH_FIELD(SoundManager, LetsPlay),
-                    PH_FIELD(SoundManager, LetsGetCreative))
+PH_DEFINE_COMPONENT(SoundManager, Behaviour, effectSource, loopSource, buttonClick, hitPSEffect, arrayOfCheerUps,
+                    LetsPlay, LetsGetCreative)
 
 Ref<SoundManager> SoundManager::instance;
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 
 namespace ph {

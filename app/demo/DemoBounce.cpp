@@ -2,10 +2,11 @@
 
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Fields.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(DemoBounce, Behaviour, PH_FIELD(DemoBounce, puff), PH_FIELD(DemoBounce, bounces, 0))
+PH_DEFINE_COMPONENT(DemoBounce, Behaviour, puff, bounces)
 
 void DemoBounce::OnCreated() {
   auto* player = sceneObject().GetComponent<AnimationPlayer>();

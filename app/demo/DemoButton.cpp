@@ -3,12 +3,12 @@
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/render/Assets.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(DemoButton, Behaviour, PH_FIELD(DemoButton, label), PH_FIELD(DemoButton, confetti),
-                    PH_FIELD(DemoButton, clickSound), PH_FIELD(DemoButton, presses, 0))
+PH_DEFINE_COMPONENT(DemoButton, Behaviour, label, confetti, clickSound, presses)
 PH_DEFINE_METHODS(DemoButton, PH_METHOD(DemoButton, OnPressed))
 
 void DemoButton::OnPressed() {

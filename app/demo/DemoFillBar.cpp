@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "platform/scene/Fields.h"
 #include "platform/ui/Ui.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(DemoFillBar, Behaviour, PH_FIELD(DemoFillBar, period, 4.0f))
+PH_DEFINE_COMPONENT(DemoFillBar, Behaviour, period)
 
 void DemoFillBar::OnFrame() {
   auto* image = sceneObject().GetComponent<UiImage>();

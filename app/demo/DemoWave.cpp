@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/effects/ParticleEffect.h"
+#include "platform/scene/Fields.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(DemoWave, Behaviour, PH_FIELD(DemoWave, from, Vec3(0, 0, 0)), PH_FIELD(DemoWave, to, Vec3(1, 0, 0)),
-                    PH_FIELD(DemoWave, amplitude, 0.3f), PH_FIELD(DemoWave, points, 24))
+PH_DEFINE_COMPONENT(DemoWave, Behaviour, from, to, amplitude, points)
 
 void DemoWave::OnFrame() {
   auto* line = sceneObject().GetComponent<PolyLine>();

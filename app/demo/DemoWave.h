@@ -10,7 +10,7 @@ class DemoWave : public Behaviour {
   PH_COMPONENT_TYPE(DemoWave)
  public:
   Vec3 from;
-  Vec3 to;
+  Vec3 to{1, 0, 0};
   float amplitude = 0.3f;
   int points = 24;
 

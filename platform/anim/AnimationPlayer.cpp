@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Assets.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -13,8 +14,7 @@
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(AnimationPlayer, Component, PH_FIELD(AnimationPlayer, clips),
-                    PH_FIELD(AnimationPlayer, speed, 1.0f))
+PH_DEFINE_COMPONENT(AnimationPlayer, Component, clips, speed)
 
 namespace {
 // A frame longer than this many passes of a looping state skips the passes beyond (and their events).

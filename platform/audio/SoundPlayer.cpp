@@ -2,13 +2,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Assets.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(SoundPlayer, Component, PH_FIELD(SoundPlayer, clip), PH_FIELD(SoundPlayer, volume, 1.0f),
-                    PH_FIELD(SoundPlayer, loop, false), PH_FIELD(SoundPlayer, playOnAwake, false))
+PH_DEFINE_COMPONENT(SoundPlayer, Component, clip, volume, loop, playOnAwake)
 
 bool SoundPlayer::CanSound() const {
   if (enabled() && sceneObject().activeInHierarchy()) return true;

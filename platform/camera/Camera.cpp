@@ -1,12 +1,12 @@
 #include "platform/camera/Camera.h"
 
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(Camera, Component, PH_FIELD(Camera, orthographicSize, 5.0f), PH_FIELD(Camera, forcedAspect, 0.0f),
-                    PH_FIELD(Camera, backgroundColor, Color(0.55f, 0.75f, 0.9f, 1)), PH_FIELD(Camera, isMain, true))
+PH_DEFINE_COMPONENT(Camera, Component, orthographicSize, forcedAspect, backgroundColor, isMain)
 
 float Camera::aspect() const {
   if (forcedAspect > 0) return forcedAspect;

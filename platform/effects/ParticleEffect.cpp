@@ -4,30 +4,20 @@
 #include <cmath>
 
 #include "platform/render/Assets.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 namespace ph {
 
-PH_DEFINE_COMPONENT(ParticleEffect, Component, PH_FIELD(ParticleEffect, duration, 1.0f),
-                    PH_FIELD(ParticleEffect, looping, true), PH_FIELD(ParticleEffect, rate, 10.0f),
-                    PH_FIELD(ParticleEffect, burst, 0), PH_FIELD(ParticleEffect, lifetime, 1.0f),
-                    PH_FIELD(ParticleEffect, speed, 1.0f), PH_FIELD(ParticleEffect, spread, 30.0f),
-                    PH_FIELD(ParticleEffect, direction, 90.0f), PH_FIELD(ParticleEffect, gravity, Vec2(0, 0)),
-                    PH_FIELD(ParticleEffect, startSize, 0.1f), PH_FIELD(ParticleEffect, endSize, 0.1f),
-                    PH_FIELD(ParticleEffect, startColor, Color(1, 1, 1, 1)),
-                    PH_FIELD(ParticleEffect, endColor, Color(1, 1, 1, 0)), PH_FIELD(ParticleEffect, sprite),
-                    PH_FIELD(ParticleEffect, sortingLayerName, "Default"), PH_FIELD(ParticleEffect, sortingOrder, 0),
-                    PH_FIELD(ParticleEffect, playOnAwake, false))
+PH_DEFINE_COMPONENT(ParticleEffect, Component, duration, looping, rate, burst, lifetime, speed, spread, direction,
+                    gravity, startSize, endSize, startColor, endColor, sprite, sortingLayerName, sortingOrder,
+                    playOnAwake)
 
-PH_DEFINE_COMPONENT(PolyLine, Component, PH_FIELD(PolyLine, positions), PH_FIELD(PolyLine, startWidth, 0.05f),
-                    PH_FIELD(PolyLine, endWidth, 0.05f), PH_FIELD(PolyLine, startColor, Color(0, 0, 0, 1)),
-                    PH_FIELD(PolyLine, endColor, Color(0, 0, 0, 1)), PH_FIELD(PolyLine, material, ""),
-                    PH_FIELD(PolyLine, sortingLayerName, "Default"), PH_FIELD(PolyLine, sortingOrder, 0))
+PH_DEFINE_COMPONENT(PolyLine, Component, positions, startWidth, endWidth, startColor, endColor, material,
+                    sortingLayerName, sortingOrder)
 
-PH_DEFINE_COMPONENT(SpringBone, Component, PH_FIELD(SpringBone, stiffness, 40.0f), PH_FIELD(SpringBone, damping, 6.0f),
-                    PH_FIELD(SpringBone, influence, 30.0f), PH_FIELD(SpringBone, maxAngle, 25.0f),
-                    PH_FIELD(SpringBone, animate, true), PH_FIELD(SpringBone, tip, Vec2(0, -1)))
+PH_DEFINE_COMPONENT(SpringBone, Component, stiffness, damping, influence, maxAngle, animate, tip)
 
 namespace {
 // Bounds that keep a badly configured effect from eating the frame.

@@ -5,6 +5,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/render/FrameCollector.h"
+#include "platform/scene/Fields.h"
 #include "platform/scenefile/SceneLoader.h"
 
 namespace ph {
@@ -87,13 +88,7 @@ std::string DescribeObject(const SceneObject& o) {
   Vec3 p = o.position();
   j["position"] = {p.x, p.y, p.z};
   nlohmann::json comps = nlohmann::json::array();
-  for (const auto& c : o.components()) {
-    nlohmann::json cj;
-    cj["type"] = c->Type().name;
-    cj["enabled"] = c->enabled();
-    c->Type().ForEachField([&](const FieldInfo& f) { cj[f.name] = f.save(*c); });
-    comps.push_back(cj);
-  }
+  for (const auto& c : o.components()) comps.push_back(DescribeComponent(*c));
   j["components"] = comps;
   return j.dump(2);
 }

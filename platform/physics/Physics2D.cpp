@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/HitShape.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
@@ -549,9 +550,7 @@ PH_ENUM_NAMES(ShapeKind, {ShapeKind::Box, "Box"}, {ShapeKind::Circle, "Circle"},
 PH_ENUM_NAMES(BodyType, {BodyType::Dynamic, "Dynamic"}, {BodyType::Kinematic, "Kinematic"},
               {BodyType::Static, "Static"});
 
-PH_DEFINE_COMPONENT(HitShape, Component, PH_FIELD(HitShape, shape, ShapeKind::Box),
-                    PH_FIELD(HitShape, offset, Vec2(0, 0)), PH_FIELD(HitShape, size, Vec2(1, 1)),
-                    PH_FIELD(HitShape, radius, 0.5f), PH_FIELD(HitShape, points), PH_FIELD(HitShape, isTrigger, false))
+PH_DEFINE_COMPONENT(HitShape, Component, shape, offset, size, radius, points, isTrigger)
 
 HitShape::HitShape() : order_(++g_shapeOrder) {}
 
@@ -618,9 +617,7 @@ void HitShape::FitToSprite() {
 
 // Body2D -------------------------------------------------------------------------------------------------------
 
-PH_DEFINE_COMPONENT(Body2D, Component, PH_FIELD(Body2D, bodyType, BodyType::Dynamic),
-                    PH_FIELD(Body2D, gravityScale, 1.0f), PH_FIELD(Body2D, freezePositionX, false),
-                    PH_FIELD(Body2D, freezePositionY, false), PH_FIELD(Body2D, freezeRotation, false))
+PH_DEFINE_COMPONENT(Body2D, Component, bodyType, gravityScale, freezePositionX, freezePositionY, freezeRotation)
 
 void Body2D::OnEnabled() {
   PhysicsImpl& p = *world().physics.impl_;

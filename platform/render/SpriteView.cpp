@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/Assets.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 
 namespace ph {
@@ -12,16 +13,10 @@ PH_ENUM_NAMES(MaskInteraction, {MaskInteraction::None, "None"},
               {MaskInteraction::VisibleInsideMask, "VisibleInsideMask"},
               {MaskInteraction::VisibleOutsideMask, "VisibleOutsideMask"});
 
-PH_DEFINE_COMPONENT(SpriteView, Component, PH_FIELD(SpriteView, sprite), PH_FIELD(SpriteView, color, Color(1, 1, 1, 1)),
-                    PH_FIELD(SpriteView, flipX, false), PH_FIELD(SpriteView, sortingLayerName, "Default"),
-                    PH_FIELD(SpriteView, sortingOrder, 0), PH_FIELD(SpriteView, drawMode, DrawMode::Simple),
-                    PH_FIELD(SpriteView, size, Vec2(0, 0)),
-                    PH_FIELD(SpriteView, maskInteraction, MaskInteraction::None), PH_FIELD(SpriteView, isMask, false))
+PH_DEFINE_COMPONENT(SpriteView, Component, sprite, color, flipX, sortingLayerName, sortingOrder, drawMode, size,
+                    maskInteraction, isMask)
 
-PH_DEFINE_COMPONENT(SkinnedSpriteView, Component, PH_FIELD(SkinnedSpriteView, sprite),
-                    PH_FIELD(SkinnedSpriteView, color, Color(1, 1, 1, 1)),
-                    PH_FIELD(SkinnedSpriteView, sortingLayerName, "Default"),
-                    PH_FIELD(SkinnedSpriteView, sortingOrder, 0))
+PH_DEFINE_COMPONENT(SkinnedSpriteView, Component, sprite, color, sortingLayerName, sortingOrder)
 
 Bounds TransformRect(const SceneObject& o, Vec2 mn, Vec2 mx) {
   const Mat4& m = o.localToWorld();

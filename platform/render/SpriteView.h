@@ -35,7 +35,7 @@ class SpriteView : public Component {
   SpriteRef sprite;
   Color color;
   bool flipX = false;
-  std::string sortingLayerName;
+  std::string sortingLayerName = "Default";
   int sortingOrder = 0;
   DrawMode drawMode = DrawMode::Simple;
   Vec2 size;  // drawn size in world units in sliced mode
@@ -54,7 +54,7 @@ class SkinnedSpriteView : public Component {
  public:
   SpriteRef sprite;
   Color color;
-  std::string sortingLayerName;
+  std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 
   Bounds bounds() const;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-
-#include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 
 namespace ph {
@@ -10,6 +7,7 @@ namespace ph {
 class SceneObject;
 class World;
 class HitShape;
+struct TypeInfo;
 
 // Anything attached to a SceneObject. The runtime calls the hooks below on the frame-loop thread:
 //   OnCreated   once, when the object is first active in the hierarchy (at load, copy or later activation)
@@ -64,3 +62,11 @@ class Component : public Object {
 };
 
 }  // namespace ph
+
+// In a component class: declares its type information (the table is PH_DEFINE_COMPONENT in its .cpp).
+#define PH_COMPONENT_TYPE(Class)                                       \
+ public:                                                               \
+  static const ::ph::TypeInfo& StaticType();                           \
+  const ::ph::TypeInfo& Type() const override { return StaticType(); } \
+                                                                       \
+ private:

@@ -84,6 +84,14 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
   return false;
 }
 
+nlohmann::json DescribeComponent(const Component& c) {
+  nlohmann::json j;
+  j["type"] = c.Type().name;
+  j["enabled"] = c.enabled();
+  c.Type().ForEachField([&](const FieldInfo& f) { j[f.name] = f.save(c); });
+  return j;
+}
+
 namespace {
 std::map<std::string, const TypeInfo*>& Types() {
   static std::map<std::string, const TypeInfo*> m;

@@ -34,8 +34,18 @@ using RemapFn = std::function<Object*(Object*)>;
 //   static void Copy(const T& src, T& dst, const RemapFn&);
 //   static nlohmann::json Save(const T&);
 //   static const char* Name();
+// Without a specialisation a type cannot be a field; MakeField says so in one error.
 template <class T, class Enable = void>
-struct FieldTraits;
+struct FieldTraits {
+  static constexpr bool kMissing = true;
+};
+
+template <class T>
+constexpr bool kIsFieldType = !requires {
+  FieldTraits<T>::kMissing;
+};
+template <class T>
+constexpr bool kIsFieldType<std::vector<T>> = kIsFieldType<T>;
 
 std::string JsonKind(const nlohmann::json& j);
 
@@ -160,35 +170,38 @@ struct EnumNames;
   }
 
 template <class E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static std::string Load(const nlohmann::json& j, E& v, FieldLoadContext&) {
-    const auto& values = EnumNames<E>::Values();
-    if (j.is_string()) {
-      for (const auto& [value, name] : values)
-        if (j.get<std::string>() == name) {
-          v = value;
-          return {};
-        }
-    } else if (j.is_number_integer()) {
-      for (const auto& [value, name] : values)
-        if (static_cast<int>(value) == j.get<int>()) {
-          v = value;
-          return {};
-        }
+    struct FieldTraits < E,
+    std::enable_if_t < std::is_enum_v<E>&& requires {
+  EnumNames<E>::Values();
+} >> {static std::string Load(const nlohmann::json& j, E& v,
+                              FieldLoadContext&){const auto& values = EnumNames<E>::Values();
+if (j.is_string()) {
+  for (const auto& [value, name] : values)
+    if (j.get<std::string>() == name) {
+      v = value;
+      return {};
     }
-    std::string allowed;
-    for (const auto& [value, name] : values) allowed += (allowed.empty() ? "" : ", ") + std::string(name);
-    return std::string("expected one of ") + allowed + ", got " + JsonKind(j) +
-           (j.is_string() ? " \"" + j.get<std::string>() + "\"" : "");
-  }
-  static void Copy(const E& s, E& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const E& v) {
-    for (const auto& [value, name] : EnumNames<E>::Values())
-      if (value == v) return name;
-    return static_cast<int>(v);
-  }
-  static const char* Name() { return EnumNames<E>::Name(); }
-};
+} else if (j.is_number_integer()) {
+  for (const auto& [value, name] : values)
+    if (static_cast<int>(value) == j.get<int>()) {
+      v = value;
+      return {};
+    }
+}
+std::string allowed;
+for (const auto& [value, name] : values) allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+return std::string("expected one of ") + allowed + ", got " + JsonKind(j) +
+       (j.is_string() ? " \"" + j.get<std::string>() + "\"" : "");
+}  // namespace ph
+static void Copy(const E& s, E& d, const RemapFn&) { d = s; }
+static nlohmann::json Save(const E& v) {
+  for (const auto& [value, name] : EnumNames<E>::Values())
+    if (value == v) return name;
+  return static_cast<int>(v);
+}
+static const char* Name() { return EnumNames<E>::Name(); }
+}
+;
 
 // Ref<T> fields hold a path to an object ("Room/Shelf/Point 1"; "@Template/Child" inside a template).
 // For a component type, the first component of that type on the object is taken.
@@ -280,31 +293,33 @@ struct FieldTraits<std::vector<T>> {
 struct FieldInfo {
   std::string name;
   std::string typeName;
-  std::function<void(Component&)> setDefault;
   std::function<std::string(Component&, const nlohmann::json&, FieldLoadContext&)> load;
   std::function<void(const Component&, Component&, const RemapFn&)> copy;
   std::function<nlohmann::json(const Component&)> save;
 };
 
-template <class C, class T, class D>
-FieldInfo MakeField(T C::*member, const char* name, D defaultValue) {
-  FieldInfo f;
-  f.name = name;
-  f.typeName = FieldTraits<T>::Name();
-  f.setDefault = [member, value = T(defaultValue)](Component& c) { static_cast<C&>(c).*member = value; };
-  f.load = [member](Component& c, const nlohmann::json& j, FieldLoadContext& ctx) {
-    return FieldTraits<T>::Load(j, static_cast<C&>(c).*member, ctx);
-  };
-  f.copy = [member](const Component& s, Component& d, const RemapFn& remap) {
-    FieldTraits<T>::Copy(static_cast<const C&>(s).*member, static_cast<C&>(d).*member, remap);
-  };
-  f.save = [member](const Component& c) { return FieldTraits<T>::Save(static_cast<const C&>(c).*member); };
-  return f;
-}
-
+// One entry of a field table. A field's default is its member initialiser: the loader and the copier start
+// from a default-constructed component and only write what the scene sets.
 template <class C, class T>
 FieldInfo MakeField(T C::*member, const char* name) {
-  return MakeField(member, name, T{});
+  static_assert(kIsFieldType<T>,
+                "this field's type cannot be loaded from a scene: include the header that teaches the field table "
+                "its type (platform/scene/AssetFields.h for sprites, sounds and animation clips, "
+                "platform/physics/LayerMask.h for LayerMask, platform/scene/SceneCall.h for SceneCall), or give an "
+                "enumeration its names with PH_ENUM_NAMES before the table");
+  FieldInfo f;
+  f.name = name;
+  if constexpr (kIsFieldType<T>) {
+    f.typeName = FieldTraits<T>::Name();
+    f.load = [member](Component& c, const nlohmann::json& j, FieldLoadContext& ctx) {
+      return FieldTraits<T>::Load(j, static_cast<C&>(c).*member, ctx);
+    };
+    f.copy = [member](const Component& s, Component& d, const RemapFn& remap) {
+      FieldTraits<T>::Copy(static_cast<const C&>(s).*member, static_cast<C&>(d).*member, remap);
+    };
+    f.save = [member](const Component& c) { return FieldTraits<T>::Save(static_cast<const C&>(c).*member); };
+  }
+  return f;
 }
 
 // A component type: its name, its base type and its configurable fields, in declaration order.
@@ -320,6 +335,9 @@ struct TypeInfo {
   bool IsA(const TypeInfo& other) const;
 };
 
+// The component as a scene file would write it: its "type", "enabled" and every field of its table by name.
+nlohmann::json DescribeComponent(const Component& c);
+
 // Every component type that scene files can name.
 class TypeRegistry {
  public:
@@ -330,34 +348,36 @@ class TypeRegistry {
 
 }  // namespace ph
 
-// In a component class: declares its type information.
-#define PH_COMPONENT_TYPE(Class)                                       \
- public:                                                               \
-  static const ::ph::TypeInfo& StaticType();                           \
-  const ::ph::TypeInfo& Type() const override { return StaticType(); } \
-                                                                       \
- private:
-
-// In the component's .cpp: the one table of its configurable fields.
-//   PH_DEFINE_COMPONENT(Interactable, Behaviour,
-//       PH_FIELD(Interactable, isAllowToDrag, true),
-//       PH_FIELD(Interactable, arrayOfAreasToCollideWith))
-#define PH_FIELD(Class, member, ...) ::ph::MakeField(&Class::member, #member __VA_OPT__(, ) __VA_ARGS__)
-
-#define PH_DEFINE_COMPONENT_IMPL(Class, Base, creator, ...)                                \
-  const ::ph::TypeInfo& Class::StaticType() {                                              \
-    static const ::ph::TypeInfo type{#Class, &Base::StaticType(), {__VA_ARGS__}, creator}; \
-    return type;                                                                           \
-  }                                                                                        \
-  namespace {                                                                              \
-  [[maybe_unused]] const bool ph_registered_##Class = [] {                                 \
-    ::ph::TypeRegistry::Add(Class::StaticType());                                          \
-    return true;                                                                           \
-  }();                                                                                     \
-  }
-
+// In the component's .cpp: its type and the one table of its configurable fields, by member name, in
+// declaration order. Defaults are the members' initialisers.
+//   PH_DEFINE_COMPONENT(Interactable, Behaviour, arrayOfAreasToCollideWith, isAllowToDrag, isCheckDownwards)
+//   PH_DEFINE_COMPONENT(SoundManagerProbe, Behaviour)  // no configurable fields
 #define PH_DEFINE_COMPONENT(Class, Base, ...) \
-  PH_DEFINE_COMPONENT_IMPL(                   \
+  PH_DEFINE_COMPONENT_IMPL_(                  \
       Class, Base, []() -> std::unique_ptr<::ph::Component> { return std::make_unique<Class>(); }, __VA_ARGS__)
 
-#define PH_DEFINE_ABSTRACT_COMPONENT(Class, Base, ...) PH_DEFINE_COMPONENT_IMPL(Class, Base, nullptr, __VA_ARGS__)
+// A base class that scene files cannot name, with the fields its subclasses share.
+#define PH_DEFINE_ABSTRACT_COMPONENT(Class, Base, ...) PH_DEFINE_COMPONENT_IMPL_(Class, Base, nullptr, __VA_ARGS__)
+
+// The field list: one ::ph::MakeField(&Class::name, "name") per member name.
+#define PH_FIELDS(Class, ...) __VA_OPT__(PH_EXPAND_(PH_FIELDS_STEP_(Class, __VA_ARGS__)))
+#define PH_FIELDS_STEP_(Class, member, ...) \
+  ::ph::MakeField(&Class::member, #member) __VA_OPT__(, PH_FIELDS_AGAIN_ PH_PARENS_(Class, __VA_ARGS__))
+#define PH_FIELDS_AGAIN_() PH_FIELDS_STEP_
+#define PH_PARENS_ ()
+#define PH_EXPAND_(...) PH_EXPAND3_(PH_EXPAND3_(PH_EXPAND3_(PH_EXPAND3_(__VA_ARGS__))))
+#define PH_EXPAND3_(...) PH_EXPAND2_(PH_EXPAND2_(PH_EXPAND2_(PH_EXPAND2_(__VA_ARGS__))))
+#define PH_EXPAND2_(...) PH_EXPAND1_(PH_EXPAND1_(PH_EXPAND1_(PH_EXPAND1_(__VA_ARGS__))))
+#define PH_EXPAND1_(...) __VA_ARGS__
+
+#define PH_DEFINE_COMPONENT_IMPL_(Class, Base, creator, ...)                                                 \
+  const ::ph::TypeInfo& Class::StaticType() {                                                                \
+    static const ::ph::TypeInfo type{#Class, &Base::StaticType(), {PH_FIELDS(Class, __VA_ARGS__)}, creator}; \
+    return type;                                                                                             \
+  }                                                                                                          \
+  namespace {                                                                                                \
+  [[maybe_unused]] const bool ph_registered_##Class = [] {                                                   \
+    ::ph::TypeRegistry::Add(Class::StaticType());                                                            \
+    return true;                                                                                             \
+  }();                                                                                                       \
+  }

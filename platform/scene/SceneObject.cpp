@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/scene/Fields.h"
 #include "platform/scene/World.h"
 
 namespace ph {
@@ -192,7 +193,6 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c) {
 Component* SceneObject::AddComponent(const TypeInfo& type) {
   assert(type.create && "abstract component types cannot be added");
   auto c = type.create();
-  type.ForEachField([&](const FieldInfo& f) { f.setDefault(*c); });
   return AddComponent(std::move(c));
 }
 

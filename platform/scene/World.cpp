@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/Fields.h"
 #include "platform/scenefile/SceneLoader.h"
 
 namespace ph {
@@ -348,7 +349,6 @@ SceneObject* World::CopyTree(const SceneObject& src, SceneObject* parent, std::m
   for (const auto& c : src.components_) {
     if (c->destroyed_ || !c->Type().create) continue;
     auto copy = c->Type().create();
-    c->Type().ForEachField([&](const FieldInfo& f) { f.setDefault(*copy); });
     copy->enabled_ = c->enabled_;
     map[c.get()] = copy.get();
     o->AttachComponent(std::move(copy));

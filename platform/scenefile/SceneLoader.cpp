@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
@@ -157,7 +158,6 @@ class Loader : public FieldLoadContext {
       return;
     }
     auto c = type->create();
-    type->ForEachField([&](const FieldInfo& f) { f.setDefault(*c); });
     for (auto it = def.begin(); it != def.end(); ++it) {
       const std::string& k = it.key();
       if (k == "type") continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/Assets.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
@@ -14,18 +15,11 @@ PH_ENUM_NAMES(UiAnchor, {UiAnchor::Center, "Center"}, {UiAnchor::Top, "Top"}, {U
               {UiAnchor::BottomRight, "BottomRight"});
 PH_ENUM_NAMES(UiFill, {UiFill::None, "None"}, {UiFill::Horizontal, "Horizontal"});
 
-PH_DEFINE_COMPONENT(UiCanvas, Component, PH_FIELD(UiCanvas, referenceWidth, 1280.0f),
-                    PH_FIELD(UiCanvas, referenceHeight, 720.0f), PH_FIELD(UiCanvas, sortingOrder, 0))
-PH_DEFINE_COMPONENT(UiRect, Component, PH_FIELD(UiRect, anchor, UiAnchor::Center),
-                    PH_FIELD(UiRect, size, Vec2(100, 100)))
-PH_DEFINE_COMPONENT(UiImage, Component, PH_FIELD(UiImage, sprite), PH_FIELD(UiImage, color, Color(1, 1, 1, 1)),
-                    PH_FIELD(UiImage, catchesTouches, true), PH_FIELD(UiImage, fill, UiFill::None),
-                    PH_FIELD(UiImage, fillAmount, 1.0f), PH_FIELD(UiImage, preserveAspect, false))
-PH_DEFINE_COMPONENT(UiText, Component, PH_FIELD(UiText, text, ""), PH_FIELD(UiText, fontSize, 32.0f),
-                    PH_FIELD(UiText, color, Color(0.2f, 0.2f, 0.25f, 1)), PH_FIELD(UiText, alignment, "center"),
-                    PH_FIELD(UiText, catchesTouches, false))
-PH_DEFINE_COMPONENT(UiButton, Component, PH_FIELD(UiButton, interactable, true),
-                    PH_FIELD(UiButton, pressedTint, Color(0.8f, 0.8f, 0.8f, 1)), PH_FIELD(UiButton, onClickCalls))
+PH_DEFINE_COMPONENT(UiCanvas, Component, referenceWidth, referenceHeight, sortingOrder)
+PH_DEFINE_COMPONENT(UiRect, Component, anchor, size)
+PH_DEFINE_COMPONENT(UiImage, Component, sprite, color, catchesTouches, fill, fillAmount, preserveAspect)
+PH_DEFINE_COMPONENT(UiText, Component, text, fontSize, color, alignment, catchesTouches)
+PH_DEFINE_COMPONENT(UiButton, Component, interactable, pressedTint, onClickCalls)
 
 std::vector<UiCanvas*> RootCanvasesInOrder(const World& world) {
   std::vector<UiCanvas*> canvases;

@@ -8,6 +8,7 @@
 #include "platform/render/Overlay.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Fields.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Ui.h"
 #include "tests/frontend/PixelKit.h"

@@ -11,6 +11,7 @@
 #include "platform/render/FrameCollector.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Fields.h"
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlGraphics.h"

@@ -5,6 +5,7 @@
 #include "platform/render/Assets.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "tests/support/TempAssets.h"

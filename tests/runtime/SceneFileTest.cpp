@@ -43,7 +43,7 @@ TEST(SceneFileTest, FieldsAreSetByNameAndReferencesResolveAfterTheWholeScene) {
   EXPECT_NEAR(o->eulerAngles().z, 90, 1e-3);
   EXPECT_EQ(o->localScale(), Vec3(2, 2, 2));
   EXPECT_EQ(p->number, 3);
-  EXPECT_FLOAT_EQ(p->speed, 1.5f);  // untouched: the table's default
+  EXPECT_FLOAT_EQ(p->speed, 1.5f);  // untouched: the member's initialiser
   EXPECT_EQ(p->target.get(), d.Find("Later/Child"));
   EXPECT_EQ(p->targetShape.get(), d.Find("Later")->GetComponent<HitShape>());
   ASSERT_EQ(p->targets.size(), 3u);

@@ -1,5 +1,7 @@
 #include "tests/runtime/TestComponents.h"
 
+#include "platform/scene/Fields.h"
+
 namespace ph::test {
 
 std::vector<std::string>& Journal() {
@@ -18,6 +20,5 @@ std::vector<std::string> JournalOf(const std::string& label) {
 
 namespace ph {
 using test::Probe;
-PH_DEFINE_COMPONENT(Probe, Behaviour, PH_FIELD(Probe, label), PH_FIELD(Probe, target), PH_FIELD(Probe, targetShape),
-                    PH_FIELD(Probe, targets), PH_FIELD(Probe, number, 7), PH_FIELD(Probe, speed, 1.5f))
+PH_DEFINE_COMPONENT(Probe, Behaviour, label, target, targetShape, targets, number, speed)
 }  // namespace ph
