@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataFolder.h"
-#include "platform/render/Assets.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/scene/World.h"
 #include "platform/scenefile/SceneLoader.h"

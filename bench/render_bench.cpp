@@ -5,9 +5,9 @@
 #include <fstream>
 #include <random>
 
+#include "platform/assets/Assets.h"
 #include "platform/camera/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/render/Assets.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/render/SpriteView.h"
 #include "platform/sdl/SdlRenderer.h"

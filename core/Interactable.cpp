@@ -12,8 +12,8 @@
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/render/Assets.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 

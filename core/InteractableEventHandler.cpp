@@ -3,7 +3,7 @@
 #include "core/Interactable.h"
 #include "core/SoundManager.h"
 #include "platform/core/Log.h"
-#include "platform/render/Assets.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 

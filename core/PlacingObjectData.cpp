@@ -1,8 +1,8 @@
 #include "core/PlacingObjectData.h"
 
 #include "core/LoopPlayer.h"
-#include "platform/render/Assets.h"
 #include "platform/render/FrameCollector.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 
 namespace ph {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/AnimationClip.h"
+#include "platform/assets/AnimationClip.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/Event.h"
 #include "platform/physics/HitShape.h"

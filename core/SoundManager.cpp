@@ -1,6 +1,6 @@
 #include "core/SoundManager.h"
 
-#include "platform/render/Assets.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 
 namespace ph {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio/SoundClip.h"
+#include "platform/assets/SoundClip.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/ui/Ui.h"

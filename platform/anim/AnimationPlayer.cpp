@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/render/Assets.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 #include "platform/scene/SceneObject.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/AnimationClip.h"
-#include "platform/render/Sprite.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/assets/Sprite.h"
 #include "platform/scene/Component.h"
 
 namespace ph {

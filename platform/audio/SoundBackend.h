@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/SoundClip.h"
+#include "platform/assets/SoundClip.h"
 
 namespace ph {
 

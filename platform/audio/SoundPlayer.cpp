@@ -1,7 +1,7 @@
 #include "platform/audio/SoundPlayer.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/Assets.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio/SoundClip.h"
+#include "platform/assets/SoundClip.h"
 #include "platform/scene/Component.h"
 
 namespace ph {

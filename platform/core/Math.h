@@ -141,4 +141,22 @@ inline float DeltaAngle(float from, float to) {
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// An axis-aligned box: what a sprite or a shape covers in the world.
+struct Bounds {
+  Vec3 center;
+  Vec3 size;
+  Vec3 min() const { return center - size * 0.5f; }
+  Vec3 max() const { return center + size * 0.5f; }
+  bool Contains(Vec3 p) const {
+    Vec3 a = min(), b = max();
+    return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
+  }
+  // 2D containment, ignoring z.
+  bool Contains2D(Vec2 p) const {
+    Vec3 a = min(), b = max();
+    return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y;
+  }
+  static Bounds FromMinMax(Vec3 a, Vec3 b) { return {(a + b) * 0.5f, b - a}; }
+};
+
 }  // namespace ph

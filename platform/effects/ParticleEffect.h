@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Math.h"
-#include "platform/render/Sprite.h"
 #include "platform/scene/Component.h"
 
 namespace ph {

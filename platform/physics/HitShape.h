@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/render/SpriteView.h"
 #include "platform/scene/Component.h"
 
 class b2Body;
@@ -30,8 +29,6 @@ class HitShape : public Component {
   // World-space box around the shape as it stands now.
   Bounds bounds() const;
   bool OverlapPoint(Vec2 worldPoint) const;
-  // Fits a box shape to the object's first SpriteView.
-  void FitToSprite();
   void MarkShapeChanged();  // after changing the geometry fields at run time
 
   void OnEnabled() override;

@@ -604,17 +604,6 @@ bool HitShape::OverlapPoint(Vec2 p) const {
   return std::find(hits.begin(), hits.end(), this) != hits.end();
 }
 
-void HitShape::FitToSprite() {
-  if (SpriteView* v = sceneObject().GetComponent<SpriteView>()) {
-    Vec2 mn, mx;
-    v->LocalRect(mn, mx);
-    shape = ShapeKind::Box;
-    size = {mx.x - mn.x, mx.y - mn.y};
-    offset = {(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
-  }
-  if (inWorld_) MarkShapeChanged();
-}
-
 // Body2D -------------------------------------------------------------------------------------------------------
 
 PH_DEFINE_COMPONENT(Body2D, Component, bodyType, gravityScale, freezePositionX, freezePositionY, freezeRotation)

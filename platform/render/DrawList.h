@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Math.h"
-#include "platform/render/Sprite.h"
 
 namespace ph {
 

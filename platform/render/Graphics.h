@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/assets/Image.h"
 
 namespace ph {
 

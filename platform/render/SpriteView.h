@@ -2,28 +2,11 @@
 
 #include <string>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Math.h"
-#include "platform/render/Sprite.h"
 #include "platform/scene/Component.h"
 
 namespace ph {
-
-struct Bounds {
-  Vec3 center;
-  Vec3 size;
-  Vec3 min() const { return center - size * 0.5f; }
-  Vec3 max() const { return center + size * 0.5f; }
-  bool Contains(Vec3 p) const {
-    Vec3 a = min(), b = max();
-    return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
-  }
-  // 2D containment, ignoring z.
-  bool Contains2D(Vec2 p) const {
-    Vec3 a = min(), b = max();
-    return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y;
-  }
-  static Bounds FromMinMax(Vec3 a, Vec3 b) { return {(a + b) * 0.5f, b - a}; }
-};
 
 enum class DrawMode { Simple, Sliced };
 enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };

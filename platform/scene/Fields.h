@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Json.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 
@@ -46,8 +47,6 @@ constexpr bool kIsFieldType = !requires {
 };
 template <class T>
 constexpr bool kIsFieldType<std::vector<T>> = kIsFieldType<T>;
-
-std::string JsonKind(const nlohmann::json& j);
 
 template <>
 struct FieldTraits<bool> {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SoftwareBlit.h"
 
@@ -38,10 +39,6 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
-std::string FontPath() {
-  if (const char* env = std::getenv("PLAYHOUSE_FONT"); env && *env) return env;
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -348,10 +345,10 @@ TTF_Font* SdlRenderer::Font(int pixels) {
   if (fontFailed_ || !TTF_WasInit()) return nullptr;
   auto it = fonts_.find(pixels);
   if (it != fonts_.end()) return it->second.get();
-  FontHandle f(TTF_OpenFont(FontPath().c_str(), pixels));
+  FontHandle f(TTF_OpenFont(Assets::FontFile().c_str(), pixels));
   if (!f) {
     fontFailed_ = true;
-    LogWarning("Font " + FontPath() + " could not be opened (" + TTF_GetError() + "); text is not drawn");
+    LogWarning("Font " + Assets::FontFile() + " could not be opened (" + TTF_GetError() + "); text is not drawn");
     return nullptr;
   }
   TTF_Font* raw = f.get();

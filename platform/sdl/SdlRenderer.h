@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets/Image.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Image.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SoftwareBlit.h"
 

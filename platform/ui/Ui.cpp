@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/Assets.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"

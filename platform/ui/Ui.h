@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
-#include "platform/render/Sprite.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneCall.h"
 

@@ -6,8 +6,8 @@
 #include "core/MainScript.h"
 #include "core/PlacingObjectData.h"
 #include "platform/anim/AnimationPlayer.h"
+#include "platform/assets/Assets.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/render/Assets.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "progress/GameManager.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/CameraController.h"
-#include "platform/render/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/ui/UiSystem.h"

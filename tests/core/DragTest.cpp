@@ -1,4 +1,4 @@
-#include "platform/render/Assets.h"
+#include "platform/assets/Assets.h"
 #include "tests/core/RoomFixture.h"
 
 namespace ph::test {

@@ -1,5 +1,5 @@
 #include "platform/anim/AnimationPlayer.h"
-#include "platform/render/Assets.h"
+#include "platform/assets/Assets.h"
 #include "tests/core/RoomFixture.h"
 
 namespace ph::test {

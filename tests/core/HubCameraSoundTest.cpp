@@ -1,5 +1,5 @@
 #include "core/InteractableEventHandler.h"
-#include "platform/render/Assets.h"
+#include "platform/assets/Assets.h"
 #include "tests/core/RoomFixture.h"
 
 namespace ph::test {

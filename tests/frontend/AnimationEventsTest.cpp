@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/AnimationPlayer.h"
-#include "platform/render/Assets.h"
+#include "platform/assets/Assets.h"
 #include "tests/frontend/PixelKit.h"
 
 namespace ph::test {

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "platform/effects/ParticleEffect.h"
-#include "platform/render/Assets.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/SortingLayers.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/sdl/SdlRenderer.h"

@@ -7,9 +7,9 @@
 
 #include "app/demo/DemoBounce.h"
 #include "platform/effects/ParticleEffect.h"
-#include "platform/render/Assets.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/script/InputScript.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/render/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/sdl/SdlGraphics.h"
 #include "platform/sdl/SdlRenderer.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/assets/Image.h"
 #include "platform/camera/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/render/Image.h"
 #include "platform/render/SpriteView.h"
 #include "tests/support/TempAssets.h"
 

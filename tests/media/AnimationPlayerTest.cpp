@@ -2,8 +2,8 @@
 
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/render/Assets.h"
 #include "platform/render/SpriteView.h"
+#include "platform/scene/AssetFields.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
-#include "platform/render/Assets.h"
 #include "platform/sdl/SdlAudio.h"
 #include "tests/support/TempAssets.h"
 

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/assets/Assets.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/render/Assets.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "tests/support/TempAssets.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/render/Assets.h"
+#include "platform/assets/Assets.h"
 
 namespace ph::test {
 

@@ -1,33 +1,13 @@
 #pragma once
 
-#include <string>
-
-#include "platform/anim/AnimationClip.h"
-#include "platform/audio/SoundClip.h"
-#include "platform/render/Sprite.h"
+#include "platform/assets/Assets.h"
 #include "platform/scene/Fields.h"
+
+// Teaches field tables the asset types: a sprite, sound or animation field holds the asset's path (or name)
+// in scene files and loads it through Assets.
 
 namespace ph {
 
-// Loads each asset file once. Paths are relative to the assets folder. A missing file yields a visible
-// placeholder (sprites) or a silent clip (sounds), with one logged warning naming the file.
-class Assets {
- public:
-  static void SetRoot(const std::string& folder);
-  static const std::string& Root();
-  static std::string PathOf(const std::string& name);
-
-  static SpriteRef Sprite(const std::string& name);
-  static SoundClipRef Sound(const std::string& name);
-  // assets/animations/NAME.json; a missing or broken file gives an empty clip of that name, with a warning.
-  static AnimationClipRef Animation(const std::string& name);
-  static void Clear();
-};
-
-// The default assets folder: $PLAYHOUSE_ASSETS, or "assets" next to the executable or the current folder.
-std::string FindAssetsFolder(const char* argv0);
-
-// An asset field holds the asset's path (or name) and loads it through Assets.
 template <class AssetRef, AssetRef (*LoadAsset)(const std::string&)>
 struct AssetFieldTraits {
   static std::string Load(const nlohmann::json& j, AssetRef& v, const char* what) {

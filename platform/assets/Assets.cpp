@@ -1,4 +1,4 @@
-#include "platform/render/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace ph {
@@ -340,6 +341,11 @@ void Assets::Clear() {
   TheStore().sprites.clear();
   TheStore().sounds.clear();
   TheStore().animations.clear();
+}
+
+std::string Assets::FontFile() {
+  if (const char* env = std::getenv("PLAYHOUSE_FONT"); env && *env) return env;
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
 std::string FindAssetsFolder(const char* argv0) {

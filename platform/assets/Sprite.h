@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/Image.h"
 #include "platform/core/Math.h"
-#include "platform/render/Image.h"
 
 namespace ph {
 

@@ -1,9 +1,9 @@
-#include "platform/render/Image.h"
+#include "platform/assets/Image.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "platform/render/Sprite.h"
+#include "platform/assets/Sprite.h"
 
 namespace ph {
 
