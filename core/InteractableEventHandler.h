@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/assets/SoundClip.h"
-#include "platform/effects/ParticleEffect.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/scene/Behaviour.h"
 
 namespace ph {

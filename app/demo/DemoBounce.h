@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/effects/ParticleEffect.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/scene/Behaviour.h"
 
 namespace ph {

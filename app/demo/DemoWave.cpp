@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/effects/ParticleEffect.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/scene/Fields.h"
 
 namespace ph {

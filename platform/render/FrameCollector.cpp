@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/camera/Camera.h"
-#include "platform/effects/ParticleEffect.h"
 #include "platform/physics/HitShape.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteView.h"
@@ -122,9 +122,12 @@ struct Item {
   DrawCommand cmd;
 };
 
-class Collector {
+}  // namespace
+
+// Gathers one frame; Drawables reach it through their SceneCanvas.
+class SceneCollector {
  public:
-  Collector(World& world, DrawList& out) : world_(world), out_(out) {}
+  SceneCollector(World& world, DrawList& out) : world_(world), out_(out) {}
 
   // Without a view only the overlay drawers are gathered.
   void Scene(const ViewMap* view, bool wantOverlay, bool wantShapes) {
@@ -148,8 +151,7 @@ class Collector {
   void Visit(SceneObject& o);
   void AddSprite(const Component& c, const SpriteRef& s, Color color, bool flip, bool sliced, Vec2 size,
                  const std::string& layer, int order, MaskInteraction mask);
-  void AddParticles(const ParticleEffect& e);
-  void AddLine(const PolyLine& l);
+  friend class SceneCanvas;
   void EmitScene();
   void EmitPoly(const Poly& p, DrawCommand cmd, bool asNew);
   Item& NewItem(const Component& c, const std::string& layer, int order) {
@@ -193,9 +195,38 @@ class Collector {
   std::vector<OverlayDrawer*> drawers_;
   std::vector<const HitShape*> shapes_;
   std::vector<const SpriteView*> sprites_;
+  size_t piece_ = 0;  // the item a Drawable is filling
 };
 
-void Collector::Visit(SceneObject& o) {
+Vec2 SceneCanvas::ToTarget(Vec3 world) const { return collector_.view_.ToTarget(world); }
+float SceneCanvas::PixelsPerUnit() const { return collector_.view_.PixelsPerUnit(); }
+
+void SceneCanvas::BeginPiece(const std::string& sortingLayerName, int sortingOrder, const SpriteRef& sprite,
+                             BuiltinTexture texture, float rasterScale) {
+  SceneCollector& c = collector_;
+  Item& it = c.NewItem(source_, sortingLayerName, sortingOrder);
+  it.cmd.sprite = sprite;
+  it.cmd.builtin = texture;
+  it.cmd.rasterScale = rasterScale;
+  c.piece_ = c.items_.size() - 1;
+}
+
+void SceneCanvas::AddPolygon(std::initializer_list<DrawVertex> vertices) {
+  SceneCollector& c = collector_;
+  assert(!c.items_.empty() && c.items_[c.piece_].cmd.source == &source_ && "BeginPiece first");
+  Poly p;
+  for (const DrawVertex& v : vertices) p.Add(v);
+  if (p.n < 3) return;
+  c.polys_.push_back(p);
+  ++c.items_[c.piece_].polyCount;
+}
+
+void SceneCanvas::AddRect(float x, float y, float w, float h, Color color) {
+  Poly r = SceneCollector::Rect(x, y, w, h, color);
+  AddPolygon({r.v[0], r.v[1], r.v[2], r.v[3]});
+}
+
+void SceneCollector::Visit(SceneObject& o) {
   for (const auto& cp : o.components()) {
     Component* c = cp.get();
     if (!c->IsActiveAndEnabled()) continue;
@@ -226,20 +257,19 @@ void Collector::Visit(SceneObject& o) {
       if (v->sprite)
         AddSprite(*v, v->sprite, v->color, false, false, {}, v->sortingLayerName, v->sortingOrder,
                   MaskInteraction::None);
-    } else if (t == &ParticleEffect::StaticType()) {
-      AddParticles(*static_cast<ParticleEffect*>(c));
-    } else if (t == &PolyLine::StaticType()) {
-      AddLine(*static_cast<PolyLine*>(c));
     } else if (t == &HitShape::StaticType()) {
       if (wantShapes_) shapes_.push_back(static_cast<HitShape*>(c));
+    } else if (auto* d = dynamic_cast<const Drawable*>(c)) {
+      SceneCanvas canvas(*this, *c);
+      d->Draw(canvas);
     } else if (wantOverlay_) {
       if (auto* d = dynamic_cast<OverlayDrawer*>(c)) drawers_.push_back(d);
     }
   }
 }
 
-void Collector::AddSprite(const Component& c, const SpriteRef& s, Color color, bool flip, bool sliced, Vec2 size,
-                          const std::string& layer, int order, MaskInteraction mask) {
+void SceneCollector::AddSprite(const Component& c, const SpriteRef& s, Color color, bool flip, bool sliced, Vec2 size,
+                               const std::string& layer, int order, MaskInteraction mask) {
   if (color.a <= 0) return;
   const Mat4& m = c.sceneObject().localToWorld();
   Vec3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, 1, 0});
@@ -311,76 +341,7 @@ void Collector::AddSprite(const Component& c, const SpriteRef& s, Color color, b
   it.cmd.rasterScale = raster;
 }
 
-void Collector::AddParticles(const ParticleEffect& e) {
-  const auto& ps = e.particles();
-  if (ps.empty()) return;
-  Item& it = NewItem(e, e.sortingLayerName, e.sortingOrder);
-  float ppu = view_.PixelsPerUnit();
-  float maxSize = 0;
-  for (const auto& p : ps) {
-    float size = e.SizeOf(p) * ppu;
-    Color c = e.ColorOf(p);
-    if (size <= 0 || c.a <= 0) continue;
-    maxSize = std::max(maxSize, size);
-    Vec2 t = view_.ToTarget({p.position.x, p.position.y, 0});
-    polys_.push_back(Rect(t.x - size * 0.5f, t.y - size * 0.5f, size, size, c));
-  }
-  it.polyCount = static_cast<uint32_t>(polys_.size() - it.firstPoly);
-  if (e.sprite) {
-    it.cmd.sprite = e.sprite;
-    it.cmd.rasterScale = maxSize / float(std::max(e.sprite->width, 1));
-  } else {
-    it.cmd.builtin = BuiltinTexture::SoftDot;
-  }
-}
-
-void Collector::AddLine(const PolyLine& l) {
-  int n = l.positionCount();
-  if (n < 2) return;
-  // Width and colour follow the distance along the line.
-  const size_t count = static_cast<size_t>(n);
-  std::vector<Vec2> pts(count);
-  std::vector<float> along(count, 0);
-  for (int i = 0; i < n; ++i) pts[size_t(i)] = view_.ToTarget(l.positions[size_t(i)]);
-  for (int i = 1; i < n; ++i) along[size_t(i)] = along[size_t(i - 1)] + (pts[size_t(i)] - pts[size_t(i - 1)]).Length();
-  float total = along.back();
-  float ppu = view_.PixelsPerUnit();
-  std::vector<Vec2> left(count), right(count);
-  std::vector<Color> colors(count);
-  for (int i = 0; i < n; ++i) {
-    float t = total > 0 ? along[size_t(i)] / total : float(i) / float(n - 1);
-    float half = (l.startWidth + (l.endWidth - l.startWidth) * t) * ppu * 0.5f;
-    colors[size_t(i)] = Color::Lerp(l.startColor, l.endColor, t);
-    Vec2 d0 = i > 0 ? pts[size_t(i)] - pts[size_t(i - 1)] : pts[1] - pts[0];
-    Vec2 d1 = i < n - 1 ? pts[size_t(i + 1)] - pts[size_t(i)] : d0;
-    auto unit = [](Vec2 d) {
-      float len = d.Length();
-      return len > 0 ? d * (1 / len) : Vec2{1, 0};
-    };
-    Vec2 a = unit(d0), b = unit(d1);
-    Vec2 normal{-(a.y + b.y), a.x + b.x};
-    float len = normal.Length();
-    normal = len > 1e-4f ? normal * (1 / len) : Vec2{-a.y, a.x};
-    // Mitre joins, limited so sharp turns do not spike.
-    float cosHalf = normal.x * -a.y + normal.y * a.x;
-    float miter = half / std::max(cosHalf, 0.5f);
-    left[size_t(i)] = pts[size_t(i)] + normal * miter;
-    right[size_t(i)] = pts[size_t(i)] - normal * miter;
-  }
-  Item& it = NewItem(l, l.sortingLayerName, l.sortingOrder);
-  for (int i = 0; i + 1 < n; ++i) {
-    Poly p;
-    p.Add({left[size_t(i)], {0, 0}, colors[size_t(i)]});
-    p.Add({left[size_t(i + 1)], {1, 0}, colors[size_t(i + 1)]});
-    p.Add({right[size_t(i + 1)], {1, 1}, colors[size_t(i + 1)]});
-    p.Add({right[size_t(i)], {0, 1}, colors[size_t(i)]});
-    polys_.push_back(p);
-  }
-  it.polyCount = static_cast<uint32_t>(polys_.size() - it.firstPoly);
-  it.cmd.builtin = BuiltinTexture::White;
-}
-
-void Collector::EmitPoly(const Poly& p, DrawCommand cmd, bool asNew) {
+void SceneCollector::EmitPoly(const Poly& p, DrawCommand cmd, bool asNew) {
   if (p.n < 3) return;
   if (asNew) {
     cmd.first = static_cast<uint32_t>(out_.vertices.size());
@@ -396,7 +357,7 @@ void Collector::EmitPoly(const Poly& p, DrawCommand cmd, bool asNew) {
   c.count = static_cast<uint32_t>(out_.vertices.size()) - c.first;
 }
 
-void Collector::EmitScene() {
+void SceneCollector::EmitScene() {
   // Integer keys only: orders in the tens of thousands must not lose precision.
   std::vector<uint32_t> idx(items_.size());
   for (uint32_t i = 0; i < idx.size(); ++i) idx[i] = i;
@@ -437,9 +398,11 @@ void Collector::EmitScene() {
   }
 }
 
+namespace {
 const char* kAlignNames[] = {"left", "center", "right"};
+}  // namespace
 
-void Collector::Interface() {
+void SceneCollector::Interface() {
   std::vector<UiCanvas*> canvases = RootCanvasesInOrder(world_);
   float sh = float(world_.screen.height);
   for (UiCanvas* canvas : canvases) {
@@ -499,7 +462,7 @@ void Collector::Interface() {
   }
 }
 
-void Collector::OverlayPass() {
+void SceneCollector::OverlayPass() {
   Overlay overlay(world_.screen.width, world_.screen.height);
   for (OverlayDrawer* d : drawers_) d->OnOverlay(overlay);
   std::vector<const Overlay::Item*> items;
@@ -515,7 +478,7 @@ void Collector::OverlayPass() {
   }
 }
 
-void Collector::Segment(Vec2 a, Vec2 b, float width, Color c, const Component* src) {
+void SceneCollector::Segment(Vec2 a, Vec2 b, float width, Color c, const Component* src) {
   Vec2 d = b - a;
   float len = d.Length();
   if (len <= 0) return;
@@ -530,7 +493,7 @@ void Collector::Segment(Vec2 a, Vec2 b, float width, Color c, const Component* s
   EmitPoly(p, MakeCommand(nullptr, BuiltinTexture::White, 1, src), !same);
 }
 
-void Collector::Debug() {
+void SceneCollector::Debug() {
   const Color solid{0.1f, 0.9f, 0.3f, 0.9f}, trigger{1, 0.85f, 0.1f, 0.9f};
   for (const HitShape* s : shapes_) {
     const Mat4& m = s->sceneObject().localToWorld();
@@ -587,14 +550,12 @@ void Collector::Debug() {
   }
 }
 
-}  // namespace
-
 void CollectFrame(World& world, DrawList& out, const FrameOptions& options) {
   out.Clear();
   out.width = world.screen.width;
   out.height = world.screen.height;
   out.clearColor = {0, 0, 0, 1};
-  Collector c(world, out);
+  SceneCollector c(world, out);
   if (Camera* cam = world.MainCamera()) {
     ViewMap view = MakeView(*cam, out.width, out.height);
     c.Background(view, cam->backgroundColor);
@@ -612,7 +573,7 @@ void CollectCamera(World& world, const Camera& camera, int width, int height, Dr
   out.width = width;
   out.height = height;
   out.clearColor = camera.backgroundColor;
-  Collector c(world, out);
+  SceneCollector c(world, out);
   ViewMap view = MakeView(camera, width, height);
   c.Background(view, camera.backgroundColor);
   c.Scene(&view, false, false);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/effects/ParticleEffect.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/SortingLayers.h"

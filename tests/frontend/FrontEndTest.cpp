@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "app/demo/DemoBounce.h"
-#include "platform/effects/ParticleEffect.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/AssetFields.h"

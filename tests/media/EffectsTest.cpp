@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/effects/ParticleEffect.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/scenefile/SceneLoader.h"
 

@@ -1,4 +1,4 @@
-#include "platform/effects/ParticleEffect.h"
+#include "platform/fx/ParticleEffect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +158,68 @@ void SpringBone::OnFrame() {
   o.SetLocalEulerAngles({e.x, e.y, restZ_ + angle_});
   written_ = o.localEulerAngles().z;
   wrote_ = true;
+}
+
+// Drawing ----------------------------------------------------------------------------------------------------
+
+void ParticleEffect::Draw(SceneCanvas& canvas) const {
+  if (particles_.empty()) return;
+  float ppu = canvas.PixelsPerUnit();
+  float maxSize = 0;
+  for (const auto& p : particles_)
+    if (ColorOf(p).a > 0) maxSize = std::max(maxSize, SizeOf(p) * ppu);
+  if (sprite)
+    canvas.BeginPiece(sortingLayerName, sortingOrder, sprite, BuiltinTexture::White,
+                      maxSize / float(std::max(sprite->width, 1)));
+  else
+    canvas.BeginPiece(sortingLayerName, sortingOrder, nullptr, BuiltinTexture::SoftDot);
+  for (const auto& p : particles_) {
+    float size = SizeOf(p) * ppu;
+    Color c = ColorOf(p);
+    if (size <= 0 || c.a <= 0) continue;
+    Vec2 t = canvas.ToTarget({p.position.x, p.position.y, 0});
+    canvas.AddRect(t.x - size * 0.5f, t.y - size * 0.5f, size, size, c);
+  }
+}
+
+void PolyLine::Draw(SceneCanvas& canvas) const {
+  int n = positionCount();
+  if (n < 2) return;
+  const size_t count = static_cast<size_t>(n);
+  std::vector<Vec2> pts(count);
+  std::vector<float> along(count, 0);
+  for (int i = 0; i < n; ++i) pts[size_t(i)] = canvas.ToTarget(positions[size_t(i)]);
+  for (int i = 1; i < n; ++i) along[size_t(i)] = along[size_t(i - 1)] + (pts[size_t(i)] - pts[size_t(i - 1)]).Length();
+  float total = along.back();
+  float ppu = canvas.PixelsPerUnit();
+  std::vector<Vec2> left(count), right(count);
+  std::vector<Color> colors(count);
+  for (int i = 0; i < n; ++i) {
+    float t = total > 0 ? along[size_t(i)] / total : float(i) / float(n - 1);
+    float half = (startWidth + (endWidth - startWidth) * t) * ppu * 0.5f;
+    colors[size_t(i)] = Color::Lerp(startColor, endColor, t);
+    Vec2 d0 = i > 0 ? pts[size_t(i)] - pts[size_t(i - 1)] : pts[1] - pts[0];
+    Vec2 d1 = i < n - 1 ? pts[size_t(i + 1)] - pts[size_t(i)] : d0;
+    auto unit = [](Vec2 d) {
+      float len = d.Length();
+      return len > 0 ? d * (1 / len) : Vec2{1, 0};
+    };
+    Vec2 a = unit(d0), b = unit(d1);
+    Vec2 normal{-(a.y + b.y), a.x + b.x};
+    float len = normal.Length();
+    normal = len > 1e-4f ? normal * (1 / len) : Vec2{-a.y, a.x};
+    // Mitre joins, limited so sharp turns do not spike.
+    float cosHalf = normal.x * -a.y + normal.y * a.x;
+    float miter = half / std::max(cosHalf, 0.5f);
+    left[size_t(i)] = pts[size_t(i)] + normal * miter;
+    right[size_t(i)] = pts[size_t(i)] - normal * miter;
+  }
+  canvas.BeginPiece(sortingLayerName, sortingOrder, nullptr);
+  for (size_t i = 0; i + 1 < count; ++i)
+    canvas.AddPolygon({{left[i], {0, 0}, colors[i]},
+                       {left[i + 1], {1, 0}, colors[i + 1]},
+                       {right[i + 1], {1, 1}, colors[i + 1]},
+                       {right[i], {0, 1}, colors[i]}});
 }
 
 }  // namespace ph

@@ -5,6 +5,7 @@
 
 #include "platform/assets/Sprite.h"
 #include "platform/core/Math.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
 
 namespace ph {
@@ -15,7 +16,7 @@ namespace ph {
 //
 // While it plays, a cycle of `duration` seconds starts with `burst` particles and emits `rate` a second;
 // a looping effect starts cycle after cycle until stopped, a one-shot stops emitting after one.
-class ParticleEffect : public Component {
+class ParticleEffect : public Component, public Drawable {
   PH_COMPONENT_TYPE(ParticleEffect)
  public:
   float duration = 1;      // seconds of one cycle
@@ -60,6 +61,8 @@ class ParticleEffect : public Component {
   void OnEnabled() override;
   void OnFrame() override;
   void OnDisabled() override;
+  // Each live particle as a square of its size and colour, the sprite's or a soft dot.
+  void Draw(SceneCanvas& canvas) const override;
 
  private:
   void PlaySelf();
@@ -72,7 +75,7 @@ class ParticleEffect : public Component {
 };
 
 // A line through world points, drawn as a strip whose width and colour run from start to end.
-class PolyLine : public Component {
+class PolyLine : public Component, public Drawable {
   PH_COMPONENT_TYPE(PolyLine)
  public:
   std::vector<Vec3> positions;
@@ -89,6 +92,8 @@ class PolyLine : public Component {
   void SetPosition(int i, Vec3 p) {
     if (i >= 0 && i < positionCount()) positions[static_cast<size_t>(i)] = p;
   }
+  // A strip with mitre joins; width and colour follow the distance along the line.
+  void Draw(SceneCanvas& canvas) const override;
 };
 
 // Makes a body part swing behind its own pivot's movement, like a spring: the end at `tip` trails behind as
