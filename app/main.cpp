@@ -6,9 +6,10 @@
 #include <string>
 
 #include "platform/assets/Assets.h"
+#include "platform/audio/SoundOutput.h"
 #include "platform/core/Log.h"
+#include "platform/pointer/PointerRouter.h"
 #include "platform/prefs/DataFolder.h"
-#include "platform/render/SortingLayers.h"
 #include "platform/scene/World.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/script/InputScript.h"
@@ -104,7 +105,6 @@ int main(int argc, char** argv) {
 
   std::string assets = ph::FindAssetsFolder(argv[0]);
   ph::Assets::SetRoot(assets);
-  ph::SortingLayers::LoadFile(assets + "/sorting-layers.json");
   ph::Application::SetNetworkReachable(!offline);
 
   if (!options.screenshot.empty()) {
@@ -122,10 +122,12 @@ int main(int argc, char** argv) {
 
   ph::World world;
   world.MakeCurrent();
+  world.sortingLayers.LoadFile(assets + "/sorting-layers.json");
   ph::UiSystem ui(world);
-  world.SetScenesFolder(assets + "/scenes");
+  ph::PointerRouter::Of(world);
+  ph::UseSceneFolder(world, assets + "/scenes");
   std::unique_ptr<ph::SoundBackend> audio = ph::OpenSdlAudio();
-  world.SetSoundBackend(audio.get());
+  ph::SoundOutput::Of(world).Use(audio.get());
 
   ph::SdlFrontEnd frontEnd;
   if (!frontEnd.Open(options)) return 1;
@@ -143,6 +145,6 @@ int main(int argc, char** argv) {
   bool loaded = !scene.empty() && world.LoadSceneNow(scene) && world.ObjectCount() > 0;
   if (!loaded) ph::LogError("No scene to play ('" + scene + "'): see the lines above, and assets/scenes");
   int status = frontEnd.Run(world);
-  world.SetSoundBackend(nullptr);
+  ph::SoundOutput::Of(world).Use(nullptr);
   return loaded ? status : 1;
 }

@@ -7,7 +7,9 @@
 #include "core/PlacingObjectData.h"
 #include "platform/camera/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteView.h"
+#include "platform/tween/MotionTween.h"
 
 namespace ph {
 namespace {
@@ -108,7 +110,7 @@ void BM_DragFollow(benchmark::State& state) {
     room.d.world.input.TouchMove(0, room.d.ToScreen({x, -3, 0}));
     room.d.world.input.NewFrame();
     room.mover->OnTouchMoved();
-    room.d.world.physics.Sync();  // the moved shape is brought up to date, as the next query would
+    Physics2D::Of(room.d.world).Sync();  // the moved shape is brought up to date, as the next query would
   }
   benchmark::DoNotOptimize(it->sceneObject().position());
 }

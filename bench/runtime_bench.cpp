@@ -6,10 +6,13 @@
 
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/physics/HitShape.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/scenefile/SceneLoader.h"
+#include "platform/tween/MotionTween.h"
+#include "platform/tween/TweenManager.h"
 
 namespace ph {
 
@@ -58,7 +61,7 @@ void BM_Frame(benchmark::State& state) {
   d.Step(2);
   for (auto _ : state) d.Step();
   state.counters["tasks"] = double(d.world.tasks.Count());
-  state.counters["tweens"] = double(d.world.tweens.Count());
+  state.counters["tweens"] = double(TweenManager::Of(d.world).Count());
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
@@ -104,7 +107,7 @@ struct QueryWorld {
       s->size = {0.3f, 0.15f};
       s->isTrigger = i % 3 == 0;
     }
-    d.world.physics.Sync();
+    Physics2D::Of(d.world).Sync();
   }
 };
 
@@ -113,7 +116,7 @@ void BM_OverlapCircle(benchmark::State& state) {
   float x = 0;
   for (auto _ : state) {
     x = x > 9 ? -9 : x + 0.37f;
-    auto hits = q.d.world.physics.OverlapCircleAll({x, 0.1f}, 0.1f);
+    auto hits = Physics2D::Of(q.d.world).OverlapCircleAll({x, 0.1f}, 0.1f);
     benchmark::DoNotOptimize(hits);
   }
 }
@@ -125,7 +128,7 @@ void BM_RaycastAllDown(benchmark::State& state) {
   size_t hitsSeen = 0;
   for (auto _ : state) {
     x = x > 9 ? -9 : x + 0.37f;
-    auto hits = q.d.world.physics.RaycastAll({x, 5}, {0, -1});
+    auto hits = Physics2D::Of(q.d.world).RaycastAll({x, 5}, {0, -1});
     hitsSeen = hits.size();
     benchmark::DoNotOptimize(hits);
   }

@@ -9,3 +9,9 @@ if(TEST_SOURCES)
   target_compile_definitions(playhouse_tests PRIVATE PLAYHOUSE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(playhouse_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endif()
+
+# No platform folder includes one above it (the order is in tools/include-graph.py).
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME PlatformLayers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/include-graph.py --check)
+endif()

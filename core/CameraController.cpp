@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
 
 namespace ph {
 

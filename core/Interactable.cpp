@@ -12,10 +12,13 @@
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
+#include "platform/scene/World.h"
+#include "platform/tween/MotionTween.h"
 
 namespace ph {
 
@@ -45,7 +48,7 @@ void Interactable::OnCreated() {
   originalPosition = sceneObject().localPosition();
   initSortingOrder = 0;
   initAllowToDrag = isAllowToDrag;
-  sceneObject().layer = PhysicsLayers::Index("InteractableObject");
+  sceneObject().layer = world().physicsLayers.Index("InteractableObject");
 }
 
 void Interactable::OnStarted() {
@@ -251,7 +254,7 @@ bool Interactable::PlaceInArea(PlacingObjectData& area, int index, bool foundBel
 
 void Interactable::InteractedWith() {
   Vec2 at = sceneObject().position().xy();
-  auto& physics = world().physics;
+  auto& physics = Physics2D::Of(world());
 
   bool groundFound = false;
   auto hits = physics.OverlapCircleAll(at, boundsArea * 0.25f);
@@ -337,7 +340,7 @@ void Interactable::DetectNearestGround(bool onGround) {
       if (auto* body = item.sceneObject().GetComponent<Body2D>()) body->FreezeAll();
   };
   if (onGround) {
-    auto hits = world().physics.OverlapCircleAll(o.position().xy(), 0.1f);
+    auto hits = Physics2D::Of(world()).OverlapCircleAll(o.position().xy(), 0.1f);
     if (std::any_of(hits.begin(), hits.end(), [](HitShape* h) { return IsGround(*h); })) {
       settle(*this);
       return;
@@ -347,7 +350,7 @@ void Interactable::DetectNearestGround(bool onGround) {
   }
   SceneObject* best = nullptr;
   float bestDistance = 100;
-  for (const RaycastHit& hit : world().physics.RaycastAll(o.position().xy(), {0, -1})) {
+  for (const RaycastHit& hit : Physics2D::Of(world()).RaycastAll(o.position().xy(), {0, -1})) {
     SceneObject& g = hit.shape->sceneObject();
     if (!IsGround(*hit.shape)) continue;
     float d = Vec3::Distance(o.position(), g.position());

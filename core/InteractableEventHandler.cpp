@@ -6,6 +6,7 @@
 #include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
+#include "platform/tween/MotionTween.h"
 
 namespace ph {
 

@@ -6,8 +6,10 @@
 #include "core/PlacingObjectData.h"
 #include "core/SoundManager.h"
 #include "platform/anim/AnimationPlayer.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
 
 namespace ph {
 
@@ -56,7 +58,7 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
   location = PointerWorld(mosPos);
   location.z = 0;
   if (stop) return;
-  auto hits = world().physics.OverlapCircleAll(location.xy(), 0.1f, interactableLayer.value);
+  auto hits = Physics2D::Of(world()).OverlapCircleAll(location.xy(), 0.1f, interactableLayer.value);
   if (hits.empty()) return;
 
   HitShape* best = nullptr;

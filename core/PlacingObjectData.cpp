@@ -4,6 +4,7 @@
 #include "platform/render/FrameCollector.h"
 #include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
 
 namespace ph {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
 #include "platform/ui/Ui.h"
 
 namespace ph {

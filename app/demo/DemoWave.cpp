@@ -4,6 +4,7 @@
 
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
 
 namespace ph {
 

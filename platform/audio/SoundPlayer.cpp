@@ -1,5 +1,6 @@
 #include "platform/audio/SoundPlayer.h"
 
+#include "platform/audio/SoundOutput.h"
 #include "platform/core/Log.h"
 #include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
@@ -26,7 +27,7 @@ void SoundPlayer::Play() {
     Stop();
     return;
   }
-  world().sound().Play(Voice(), *clip, volume, loop);
+  SoundOutput::Of(world()).backend().Play(Voice(), *clip, volume, loop);
   played_ = clip;
   playedLoops_ = loop;
   playing_ = sounding_ = true;
@@ -36,12 +37,12 @@ void SoundPlayer::Play() {
 
 void SoundPlayer::PlayOneShot(const SoundClipRef& c, float volumeScale) {
   if (!c || c->missing || !CanSound()) return;
-  world().sound().PlayOneShot(Voice(), *c, volume * volumeScale);
+  SoundOutput::Of(world()).backend().PlayOneShot(Voice(), *c, volume * volumeScale);
   sounding_ = true;
 }
 
 void SoundPlayer::Stop() {
-  if (sounding_) world().sound().Stop(Voice());
+  if (sounding_) SoundOutput::Of(world()).backend().Stop(Voice());
   playing_ = sounding_ = false;
   played_ = nullptr;
 }
@@ -54,7 +55,7 @@ bool SoundPlayer::isPlaying() const {
 
 void SoundPlayer::SetVolume(float v) {
   volume = v;
-  if (playing_) world().sound().SetVolume(Voice(), v);
+  if (playing_) SoundOutput::Of(world()).backend().SetVolume(Voice(), v);
   sentVolume_ = v;
 }
 

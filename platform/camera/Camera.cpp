@@ -58,9 +58,18 @@ Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
   return {x + u * w, y + v * h, p.z - c.z};
 }
 
+void Camera::OnEnabled() { world().AddCamera(this); }
+void Camera::OnDisabled() { world().RemoveCamera(this); }
+
+Camera* Camera::Main(const World& world) {
+  for (Camera* c : world.cameras())
+    if (c->isMain) return c;
+  return nullptr;
+}
+
 Camera* Camera::main() {
   World* w = World::current();
-  return w ? w->MainCamera() : nullptr;
+  return w ? Main(*w) : nullptr;
 }
 
 }  // namespace ph

@@ -5,6 +5,8 @@
 
 namespace ph {
 
+class World;
+
 // An orthographic camera looking down -z at the x-y plane. `orthographicSize` is half the view height in
 // world units. The view fills the screen rectangle of its aspect, letterboxed and centred.
 class Camera : public Component {
@@ -26,7 +28,12 @@ class Camera : public Component {
   // The same on a target of sw x sh pixels, with the target's aspect unless one is forced.
   void ViewRectIn(float sw, float sh, float& x, float& y, float& w, float& h) const;
 
-  static Camera* main();  // the first enabled main camera of the current world
+  // The first enabled camera with isMain on an active object, in the order they were enabled; null without.
+  static Camera* Main(const World& world);
+  static Camera* main();  // of the current world
+
+  void OnEnabled() override;
+  void OnDisabled() override;
 };
 
 }  // namespace ph

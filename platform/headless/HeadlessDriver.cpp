@@ -3,7 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/SoundOutput.h"
 #include "platform/camera/Camera.h"
+#include "platform/pointer/PointerRouter.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/scene/Fields.h"
 #include "platform/scenefile/SceneLoader.h"
@@ -12,12 +14,16 @@ namespace ph {
 
 HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), ui(world), frameTime(ft) {
   world.screen = {w, h};
-  world.SetSoundBackend(&sound);
+  SoundOutput::Of(world).Use(&sound);
+  PointerRouter::Of(world);
+  UseSceneFolder(world, "assets/scenes");
   world.MakeCurrent();
 }
 
 // The world's players stop their sounds as it goes; `sound` goes first.
-HeadlessDriver::~HeadlessDriver() { world.SetSoundBackend(nullptr); }
+HeadlessDriver::~HeadlessDriver() { SoundOutput::Of(world).Use(nullptr); }
+
+void HeadlessDriver::SetScenesFolder(const std::string& folder) { UseSceneFolder(world, folder); }
 
 bool HeadlessDriver::LoadSceneFile(const std::string& path) {
   world.MakeCurrent();
@@ -62,13 +68,13 @@ void HeadlessDriver::Tap(Vec2 screen, int finger) {
 }
 
 Vec2 HeadlessDriver::ToScreen(Vec3 p) const {
-  Camera* cam = world.MainCamera();
+  Camera* cam = Camera::Main(world);
   if (!cam) return p.xy();
   return cam->WorldToScreenPoint(p).xy();
 }
 
 Vec3 HeadlessDriver::ToWorld(Vec2 s) const {
-  Camera* cam = world.MainCamera();
+  Camera* cam = Camera::Main(world);
   if (!cam) return {s.x, s.y, 0};
   Vec3 w = cam->ScreenToWorldPoint({s.x, s.y, 0});
   w.z = 0;

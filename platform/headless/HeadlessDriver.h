@@ -11,8 +11,8 @@
 namespace ph {
 
 // Runs a world without a window for tests and tools: a fixed frame time, scripted touches, mouse and keys
-// at screen coordinates (pixels, origin bottom left), the interface layer, captured log lines and recorded
-// sound calls.
+// at screen coordinates (pixels, origin bottom left), the interface layer and pointer routing, captured log
+// lines and recorded sound calls.
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
@@ -29,6 +29,8 @@ class HeadlessDriver {
   bool collectFrames = false;
   DrawList frame;
 
+  // Scenes by name come from assets/scenes unless another folder is given.
+  void SetScenesFolder(const std::string& folder);
   bool LoadScene(const std::string& name) { return world.LoadSceneNow(name); }
   bool LoadSceneFile(const std::string& path);
   void Build(const SceneBuilder& builder);

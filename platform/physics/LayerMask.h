@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/physics/Physics2D.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/World.h"
 
 namespace ph {
 
@@ -13,7 +14,7 @@ struct LayerMask {
 
 template <>
 struct FieldTraits<LayerMask> {
-  static std::string Load(const nlohmann::json& j, LayerMask& v, FieldLoadContext&) {
+  static std::string Load(const nlohmann::json& j, LayerMask& v, FieldLoadContext& ctx) {
     if (j.is_number_integer()) {
       v.value = j.get<int>();
       return {};
@@ -26,7 +27,7 @@ struct FieldTraits<LayerMask> {
     int mask = 0;
     for (const auto& n : j) {
       if (!n.is_string()) return "expected layer names, got " + JsonKind(n);
-      mask |= 1 << PhysicsLayers::Index(n.get<std::string>());
+      mask |= 1 << ctx.world().physicsLayers.Index(n.get<std::string>());
     }
     v.value = mask;
     return {};

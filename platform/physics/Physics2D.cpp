@@ -15,54 +15,6 @@
 
 namespace ph {
 
-// Layers ----------------------------------------------------------------------------------------------------
-
-namespace {
-std::vector<std::string>& LayerNames() {
-  static std::vector<std::string> names = {"Default", "TransparentFX",     "Ignore Raycast", "", "Water", "UI", "",
-                                           "",        "InteractableObject"};
-  return names;
-}
-}  // namespace
-
-int PhysicsLayers::Find(const std::string& name) {
-  auto& n = LayerNames();
-  for (size_t i = 0; i < n.size(); ++i)
-    if (!name.empty() && n[i] == name) return static_cast<int>(i);
-  return -1;
-}
-
-int PhysicsLayers::Index(const std::string& name) {
-  int i = Find(name);
-  if (i >= 0) return i;
-  auto& n = LayerNames();
-  for (size_t k = 0; k < n.size(); ++k)
-    if (n[k].empty()) {
-      n[k] = name;
-      return static_cast<int>(k);
-    }
-  if (n.size() >= 32) {
-    LogError("Too many physics layers; '" + name + "' goes on Default");
-    return 0;
-  }
-  n.push_back(name);
-  return static_cast<int>(n.size() - 1);
-}
-
-const std::string& PhysicsLayers::Name(int index) {
-  static const std::string none;
-  auto& n = LayerNames();
-  return index >= 0 && index < static_cast<int>(n.size()) ? n[static_cast<size_t>(index)] : none;
-}
-
-int PhysicsLayers::Mask(std::initializer_list<const char*> names) {
-  int m = 0;
-  for (const char* n : names) m |= 1 << Index(n);
-  return m;
-}
-
-int PhysicsLayers::DefaultQueryMask() { return ~(1 << 2); }
-
 // World -------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -335,7 +287,9 @@ void PhysicsImpl::EndContacts(HitShape& s) {
   s.partners_.clear();
 }
 
-Physics2D::Physics2D() : impl_(std::make_unique<PhysicsImpl>()) {}
+Physics2D::Physics2D(World& world) : world_(world), impl_(std::make_unique<PhysicsImpl>()) {
+  world.SetShapeTracker(this);
+}
 Physics2D::~Physics2D() = default;
 
 void Physics2D::Add(HitShape& s) {
@@ -556,18 +510,18 @@ HitShape::HitShape() : order_(++g_shapeOrder) {}
 
 void HitShape::OnEnabled() {
   sceneObject().shapes_.push_back(this);
-  world().physics.Add(*this);
+  Physics2D::Of(world()).Add(*this);
 }
 
 void HitShape::OnDisabled() {
   auto& v = sceneObject().shapes_;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  world().physics.Remove(*this);
+  Physics2D::Of(world()).Remove(*this);
 }
 
 void HitShape::MarkShapeChanged() {
   geometryDirty_ = true;
-  world().physics.MarkMoved(sceneObject());
+  Physics2D::Of(world()).MarkMoved(sceneObject());
 }
 
 Bounds HitShape::bounds() const {
@@ -600,7 +554,7 @@ Bounds HitShape::bounds() const {
 
 bool HitShape::OverlapPoint(Vec2 p) const {
   if (!inWorld_) return false;
-  auto hits = const_cast<HitShape*>(this)->world().physics.OverlapPointAll(p, PhysicsLayers::kAll);
+  auto hits = Physics2D::Of(world()).OverlapPointAll(p, PhysicsLayers::kAll);
   return std::find(hits.begin(), hits.end(), this) != hits.end();
 }
 
@@ -609,7 +563,7 @@ bool HitShape::OverlapPoint(Vec2 p) const {
 PH_DEFINE_COMPONENT(Body2D, Component, bodyType, gravityScale, freezePositionX, freezePositionY, freezeRotation)
 
 void Body2D::OnEnabled() {
-  PhysicsImpl& p = *world().physics.impl_;
+  PhysicsImpl& p = *Physics2D::Of(world()).impl_;
   b2BodyDef def;
   def.type = bodyType == BodyType::Dynamic     ? b2_dynamicBody
              : bodyType == BodyType::Kinematic ? b2_kinematicBody
@@ -623,11 +577,11 @@ void Body2D::OnEnabled() {
   ApplySettings();
   body_->SetAngularVelocity(pendingAngular_);
   body_->SetLinearVelocity(b2Vec2(pendingVelocity_.x, pendingVelocity_.y));
-  world().physics.BodyChanged(sceneObject());
+  Physics2D::Of(world()).BodyChanged(sceneObject());
 }
 
 void Body2D::OnDisabled() {
-  PhysicsImpl& p = *world().physics.impl_;
+  PhysicsImpl& p = *Physics2D::Of(world()).impl_;
   if (!body_) return;
   pendingAngular_ = body_->GetAngularVelocity();
   b2Vec2 v = body_->GetLinearVelocity();
@@ -642,7 +596,7 @@ void Body2D::OnDisabled() {
   p.world.DestroyBody(body_);
   body_ = nullptr;
   p.bodies.erase(std::remove(p.bodies.begin(), p.bodies.end(), this), p.bodies.end());
-  world().physics.BodyChanged(sceneObject());
+  Physics2D::Of(world()).BodyChanged(sceneObject());
 }
 
 void Body2D::ApplySettings() {

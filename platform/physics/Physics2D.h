@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/scene/World.h"
 
 namespace ph {
 
@@ -22,26 +23,17 @@ struct RaycastHit {
   float distance = 0;
 };
 
-// Physics layers by name; an object's `layer` is an index into this table.
-class PhysicsLayers {
- public:
-  static int Index(const std::string& name);  // registers unknown names, up to 32
-  static int Find(const std::string& name);   // -1 when unknown
-  static const std::string& Name(int index);
-  static int Mask(std::initializer_list<const char*> names);
-  static constexpr int kAll = -1;
-  static int DefaultQueryMask();  // every layer but "Ignore Raycast"
-};
-
 // 2D shapes and bodies on Box2D. Queries report shapes in a fixed order: overlaps in scene order, ray hits
 // nearest first (scene order on ties). Shapes moved by their objects are brought up to date before any
 // query, so a query always sees this frame's transforms. Disabled shapes and shapes of inactive objects are
 // not in the world at all.
-class Physics2D {
+// The physics of a world is one of its modules: Physics2D::Of(world).
+class Physics2D : public WorldModule, public ShapeTracker {
  public:
-  Physics2D();
-  ~Physics2D();
+  explicit Physics2D(World& world);
+  ~Physics2D() override;
   Physics2D(const Physics2D&) = delete;
+  static Physics2D& Of(World& world) { return world.Module<Physics2D>(); }
 
   std::vector<HitShape*> OverlapCircleAll(Vec2 center, float radius, int layerMask = PhysicsLayers::DefaultQueryMask());
   std::vector<HitShape*> OverlapPointAll(Vec2 point, int layerMask = PhysicsLayers::DefaultQueryMask());
@@ -59,13 +51,18 @@ class Physics2D {
   void Add(HitShape& s);
   void Remove(HitShape& s);
   void MarkMoved(SceneObject& o);
+  void ShapesMoved(SceneObject& o) override { MarkMoved(o); }
   void BodyChanged(SceneObject& o);
   void Sync();
   size_t ShapeCount() const;
 
+  Phase phase() const override { return Phase::Physics; }
+  void RunPhase() override { Step(world_.time.deltaTime); }
+
  private:
   friend class HitShape;
   friend class Body2D;
+  World& world_;
   std::unique_ptr<PhysicsImpl> impl_;
 };
 

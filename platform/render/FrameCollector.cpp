@@ -8,7 +8,6 @@
 #include "platform/physics/HitShape.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Overlay.h"
-#include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -157,7 +156,7 @@ class SceneCollector {
   Item& NewItem(const Component& c, const std::string& layer, int order) {
     items_.emplace_back();
     Item& it = items_.back();
-    it.layer = SortingLayers::IndexOf(layer);
+    it.layer = world_.sortingLayers.IndexOf(layer);
     it.order = order;
     it.seq = static_cast<uint32_t>(items_.size());
     it.firstPoly = static_cast<uint32_t>(polys_.size());
@@ -556,7 +555,7 @@ void CollectFrame(World& world, DrawList& out, const FrameOptions& options) {
   out.height = world.screen.height;
   out.clearColor = {0, 0, 0, 1};
   SceneCollector c(world, out);
-  if (Camera* cam = world.MainCamera()) {
+  if (Camera* cam = Camera::Main(world)) {
     ViewMap view = MakeView(*cam, out.width, out.height);
     c.Background(view, cam->backgroundColor);
     c.Scene(&view, true, options.debugOverlay);

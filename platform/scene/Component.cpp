@@ -1,6 +1,5 @@
 #include "platform/scene/Component.h"
 
-#include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -19,7 +18,5 @@ void Component::SetEnabled(bool value) {
   enabled_ = value;
   if (owner_) owner_->world().OnComponentEnabledChanged(*this);
 }
-
-PH_DEFINE_ABSTRACT_COMPONENT(Behaviour, Component)
 
 }  // namespace ph

@@ -16,12 +16,15 @@ namespace ph {
 
 class Component;
 class SceneObject;
+class World;
 struct TypeInfo;
 
 // What a field loader needs from the scene loader: deferred reference resolution and asset lookup.
 class FieldLoadContext {
  public:
   virtual ~FieldLoadContext() = default;
+  // The world the scene is built for (its run-time tables: physics layers).
+  virtual World& world() = 0;
   // `assign` is called once the whole scene exists; it returns false when the target has the wrong type.
   virtual void DeferReference(const std::string& path, const std::string& expectedType,
                               std::function<bool(Object*)> assign) = 0;

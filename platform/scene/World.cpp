@@ -2,14 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <filesystem>
 
-#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
-#include "platform/physics/HitShape.h"
-#include "platform/render/SpriteView.h"
 #include "platform/scene/Fields.h"
-#include "platform/scenefile/SceneLoader.h"
 
 namespace ph {
 
@@ -17,7 +12,7 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World() : tasks(time), tweens(time), nullSound_(std::make_unique<NullSoundBackend>()), sound_(nullSound_.get()) {
+World::World() : tasks(time) {
   if (!g_current) g_current = this;
 }
 
@@ -30,20 +25,47 @@ World::~World() {
   roots_.clear();
   templates_.clear();
   tasks.Clear();
-  tweens.Clear();
   FreeDead();
   for (auto& o : objects_) {
     for (auto& c : o->components_) c->Unregister();
     o->Unregister();
   }
   objects_.clear();
+  // Modules go last, the latest first: they may refer to those made before them.
+  shapeTracker_ = nullptr;
+  while (!modules_.empty()) modules_.pop_back();
+  moduleOfKind_.clear();
   if (g_current == this) g_current = nullptr;
 }
 
 World* World::current() { return g_current; }
 void World::MakeCurrent() { g_current = this; }
 
-void World::SetSoundBackend(SoundBackend* backend) { sound_ = backend ? backend : nullSound_.get(); }
+size_t World::NextModuleKind() {
+  static size_t next = 0;
+  return next++;
+}
+
+void World::AddModule(size_t kind, std::unique_ptr<WorldModule> module) {
+  if (kind >= moduleOfKind_.size()) moduleOfKind_.resize(kind + 1, nullptr);
+  assert(!moduleOfKind_[kind]);
+  moduleOfKind_[kind] = module.get();
+  modules_.push_back(std::move(module));
+}
+
+void World::RunPhase(WorldModule::Phase phase) {
+  // Index loop: a module may be made during another's phase.
+  for (size_t i = 0; i < modules_.size(); ++i)
+    if (modules_[i]->phase() == phase) modules_[i]->RunPhase();
+}
+
+void World::AddCamera(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+
+void World::RemoveCamera(Camera* c) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
 
 SceneObject* World::NewObject(const std::string& name) {
   objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
@@ -167,7 +189,7 @@ void World::Activate(SceneObject& root) {
   for (SceneObject* o : newlyActive)
     if (o->IsAlive() && o->activeInHierarchy_) {
       CreateAndEnable(*o);
-      if (!o->shapes_.empty()) physics.MarkMoved(*o);
+      if (!o->shapes_.empty()) MarkShapeMoved(*o);
     }
 }
 
@@ -434,24 +456,6 @@ SceneObject* World::FindByPath(const std::string& path) const {
   return nullptr;
 }
 
-Camera* World::MainCamera() const {
-  for (SceneObject* r : roots_) {
-    Camera* found = nullptr;
-    r->ForEachInHierarchy(
-        [&](SceneObject& o) {
-          if (found) return;
-          for (Camera* c : o.GetComponents<Camera>())
-            if (c->isMain && c->enabled()) {
-              found = c;
-              return;
-            }
-        },
-        false);
-    if (found) return found;
-  }
-  return nullptr;
-}
-
 // Frames ------------------------------------------------------------------------------------------------------
 
 void World::RunStarts() {
@@ -464,45 +468,6 @@ void World::RunStarts() {
     c->OnStarted();
   }
   startQueue_.clear();
-}
-
-void World::RunPointer() {
-  Camera* cam = MainCamera();
-  if (input.GetMouseButtonDown() && cam && !input.IsPointerOverUi()) {
-    Vec3 p = cam->ScreenToWorldPoint(input.mousePosition());
-    auto shapes = physics.OverlapPointAll(p.xy(), PhysicsLayers::kAll);
-    // The shape drawn in front wins: highest sorting order of a sprite on its object.
-    SceneObject* best = nullptr;
-    int bestOrder = 0;
-    for (HitShape* s : shapes) {
-      SceneObject& o = s->sceneObject();
-      int order = std::numeric_limits<int>::min();
-      for (SpriteView* v : o.GetComponents<SpriteView>()) order = std::max(order, v->sortingOrder);
-      if (!best || order > bestOrder) {
-        best = &o;
-        bestOrder = order;
-      }
-    }
-    pressedObject_ = best;
-    if (best) {
-      Ref<SceneObject> keep(best);
-      for (size_t i = 0; keep && i < best->components_.size(); ++i) {
-        Component* c = best->components_[i].get();
-        if (c->enabledDelivered_) c->OnPointerDown();
-      }
-    }
-  }
-  if (input.GetMouseButtonUp()) {
-    SceneObject* o = pressedObject_.get();
-    pressedObject_ = nullptr;
-    if (o) {
-      Ref<SceneObject> keep(o);
-      for (size_t i = 0; keep && i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->enabledDelivered_) c->OnPointerUp();
-      }
-    }
-  }
 }
 
 void World::RunUpdates() {
@@ -528,11 +493,11 @@ void World::Step(float realDeltaSeconds) {
   input.NewFrame();
   afterInput.Invoke();
   RunStarts();
-  RunPointer();
+  RunPhase(WorldModule::Phase::Pointer);
   RunUpdates();
   tasks.RunDue();
-  tweens.Update();
-  physics.Step(time.deltaTime);
+  RunPhase(WorldModule::Phase::Tweens);
+  RunPhase(WorldModule::Phase::Physics);
   EndOfFrame();
   inFrame_ = false;
   g_current = previous ? previous : this;
@@ -563,9 +528,7 @@ void World::EndOfFrame() {
 void World::RegisterScene(const std::string& name, SceneBuilder builder) { builtScenes_[name] = std::move(builder); }
 
 bool World::SceneExists(const std::string& name) const {
-  if (builtScenes_.count(name)) return true;
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::path(scenesFolder_) / (name + ".json"), ec);
+  return builtScenes_.count(name) || (sceneSource_ && sceneSource_->Has(name));
 }
 
 bool World::LoadScene(const std::string& name) {
@@ -604,10 +567,10 @@ bool World::LoadSceneNow(const std::string& name) {
 
 void World::ReplaceScene(const std::string& name) {
   // Build the new scene off-stage first: a broken file leaves the current scene running.
-  SceneLoadResult staged;
+  StagedScene staged;
   auto b = builtScenes_.find(name);
   if (b == builtScenes_.end()) {
-    staged = StageSceneFile(*this, (std::filesystem::path(scenesFolder_) / (name + ".json")).string());
+    if (sceneSource_) staged = sceneSource_->Stage(*this, name);
     if (!staged.ok) {
       for (const auto& e : staged.errors) LogError(e);
       LogError("Scene '" + name + "' was not loaded; the current scene stays");

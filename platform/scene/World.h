@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/SoundBackend.h"
 #include "platform/core/Event.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics2D.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/time/TimedTask.h"
-#include "platform/tween/MotionTween.h"
 
 namespace ph {
 
@@ -27,14 +25,49 @@ struct Screen {
 // Builds a scene in code; used for scenes that have no file (tests, benchmarks).
 using SceneBuilder = std::function<void(World&)>;
 
+// A scene built off-stage (World::CreateStagedObject): nothing of it runs until World::CommitStaged.
+struct StagedScene {
+  bool ok = false;
+  std::vector<std::string> errors;  // each names the file, the object path and the field
+  std::vector<SceneObject*> roots;
+  std::vector<SceneObject*> templates;
+};
+
+// Where the scenes that have no builder come from: the scene files of a folder (platform/scenefile).
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  virtual bool Has(const std::string& name) const = 0;
+  // Builds the scene off-stage. On any error everything built is discarded and `errors` tells why.
+  virtual StagedScene Stage(World& world, const std::string& name) = 0;
+};
+
+// A service of a higher folder that lives with one world: physics, tweens, the sound output, pointer
+// routing. Each kind is made on first use by World::Module<T>() (T is constructed from the World), runs in
+// its phase of every frame, and goes after the world's objects.
+class WorldModule {
+ public:
+  enum class Phase { None, Pointer, Tweens, Physics };
+  virtual ~WorldModule() = default;
+  virtual Phase phase() const { return Phase::None; }
+  virtual void RunPhase() {}
+};
+
+// Told when an object that has shapes moves or becomes active (the physics module).
+class ShapeTracker {
+ public:
+  virtual ~ShapeTracker() = default;
+  virtual void ShapesMoved(SceneObject& o) = 0;
+};
+
 // Owns the scene graph and runs frames. One frame, in order:
-//   1. time advances, input takes the events fed since the last frame
+//   1. time advances, input takes the events fed since the last frame (afterInput: the interface)
 //   2. OnStarted of every component enabled since the last frame
-//   3. pointer down / up on shapes
+//   3. Phase::Pointer modules: pointer down / up on shapes
 //   4. OnFrame of every enabled component, in scene-file order
 //   5. timed tasks whose waits are over
-//   6. tweens
-//   7. physics: shapes follow their objects, bodies move, contact callbacks
+//   6. Phase::Tweens modules
+//   7. Phase::Physics modules: shapes follow their objects, bodies move, contact callbacks
 //   8. end of frame: destroyed objects and components go, a requested scene replaces the current one
 class World {
  public:
@@ -50,11 +83,14 @@ class World {
   Input input;
   Screen screen;
   TaskScheduler tasks;
-  TweenManager tweens;
-  Physics2D physics;
+  // Run-time tables of this world; they last across its scenes.
+  SortingLayers sortingLayers;
+  PhysicsLayers physicsLayers;
 
-  SoundBackend& sound() { return *sound_; }
-  void SetSoundBackend(SoundBackend* backend);  // not owned; null restores the silent one
+  // The module of kind T of this world, made now if it has none yet.
+  template <class T>
+  T& Module();
+  void SetShapeTracker(ShapeTracker* tracker) { shapeTracker_ = tracker; }
 
   // Objects
   SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -77,7 +113,10 @@ class World {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
-  Camera* MainCamera() const;
+  // Enabled cameras, in the order they were enabled (Camera::Main picks the main one).
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  void AddCamera(Camera* c);
+  void RemoveCamera(Camera* c);
   size_t ObjectCount() const { return objects_.size(); }
 
   // Frames
@@ -87,8 +126,8 @@ class World {
   // Scenes
   std::string activeSceneName() const { return sceneName_; }
   void RegisterScene(const std::string& name, SceneBuilder builder);
-  void SetScenesFolder(const std::string& folder) { scenesFolder_ = folder; }
-  const std::string& scenesFolder() const { return scenesFolder_; }
+  // Scenes without a builder come from here (none: only built scenes exist).
+  void SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
   // Replaces the current scene at the end of this frame (or now, outside a frame). False if unknown.
   bool LoadScene(const std::string& name);
   // Replaces the current scene at the end of the next frame.
@@ -112,7 +151,9 @@ class World {
   void OnComponentEnabledChanged(Component& c);
   void OnActiveChanged(SceneObject& o, bool wasActive);
   void OnParentChanged(SceneObject& o);
-  void MarkShapeMoved(SceneObject& o) { physics.MarkMoved(o); }
+  void MarkShapeMoved(SceneObject& o) {
+    if (shapeTracker_) shapeTracker_->ShapesMoved(o);
+  }
   size_t ComponentCount() const { return updateList_.size(); }
 
  private:
@@ -122,7 +163,7 @@ class World {
   void CreateAndEnable(SceneObject& o);
   void Deliver(Component& c, bool shouldBeEnabled);
   void RunStarts();
-  void RunPointer();
+  void RunPhase(WorldModule::Phase phase);
   void RunUpdates();
   void EndOfFrame();
   void DestroyNow(SceneObject& o);
@@ -134,8 +175,9 @@ class World {
   SceneObject* NewObject(const std::string& name);
   SceneObject* CopyTree(const SceneObject& original, SceneObject* parent, std::map<const Object*, Object*>& map);
 
-  std::unique_ptr<NullSoundBackend> nullSound_;
-  SoundBackend* sound_;
+  static size_t NextModuleKind();
+  void AddModule(size_t kind, std::unique_ptr<WorldModule> module);
+
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> templates_;
@@ -149,13 +191,23 @@ class World {
   bool tearingDown_ = false;
   bool inFrame_ = false;
   std::string sceneName_;
-  std::string scenesFolder_ = "assets/scenes";
+  std::unique_ptr<SceneSource> sceneSource_;
   std::map<std::string, SceneBuilder> builtScenes_;
   std::string pendingScene_;
   long pendingSceneFrame_ = -1;
-  Ref<SceneObject> pressedObject_;
-  Ref<SceneObject> pointerTarget_;
+  std::vector<Camera*> cameras_;
+  std::vector<std::unique_ptr<WorldModule>> modules_;  // in the order they were made
+  std::vector<WorldModule*> moduleOfKind_;             // null for kinds not made here
+  ShapeTracker* shapeTracker_ = nullptr;
 };
+
+template <class T>
+T& World::Module() {
+  static_assert(std::is_base_of_v<WorldModule, T>);
+  static const size_t kind = NextModuleKind();
+  if (kind >= moduleOfKind_.size() || !moduleOfKind_[kind]) AddModule(kind, std::make_unique<T>(*this));
+  return static_cast<T&>(*moduleOfKind_[kind]);
+}
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {

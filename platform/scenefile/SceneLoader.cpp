@@ -1,11 +1,11 @@
 #include "platform/scenefile/SceneLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -26,6 +26,8 @@ struct PendingRef {
 class Loader : public FieldLoadContext {
  public:
   Loader(World& w, std::string source) : world_(w), source_(std::move(source)) {}
+
+  World& world() override { return world_; }
 
   void DeferReference(const std::string& path, const std::string& expectedType,
                       std::function<bool(Object*)> assign) override {
@@ -92,7 +94,7 @@ class Loader : public FieldLoadContext {
           Error(at + ": 'tag': expected a string, got " + JsonKind(v));
       } else if (k == "layer") {
         if (v.is_string())
-          o->layer = PhysicsLayers::Index(v.get<std::string>());
+          o->layer = world_.physicsLayers.Index(v.get<std::string>());
         else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32)
           o->layer = v.get<int>();
         else
@@ -253,6 +255,21 @@ bool AddSceneFile(World& world, const std::string& path) {
   if (!r.ok) return false;
   world.CommitStaged(r.roots, r.templates);
   return true;
+}
+
+std::string SceneFolder::PathOf(const std::string& name) const {
+  return (std::filesystem::path(folder_) / (name + ".json")).string();
+}
+
+bool SceneFolder::Has(const std::string& name) const {
+  std::error_code ec;
+  return std::filesystem::exists(PathOf(name), ec);
+}
+
+StagedScene SceneFolder::Stage(World& world, const std::string& name) { return StageSceneFile(world, PathOf(name)); }
+
+void UseSceneFolder(World& world, const std::string& folder) {
+  world.SetSceneSource(std::make_unique<SceneFolder>(folder));
 }
 
 }  // namespace ph

@@ -27,7 +27,7 @@ bool Count(const std::string& s, int& out) {
 
 Vec2 ToScreen(World& world, bool isWorld, float x, float y) {
   if (!isWorld) return {x, y};
-  Camera* cam = world.MainCamera();
+  Camera* cam = Camera::Main(world);
   if (!cam) {
     LogWarning("Script: no main camera for world coordinates; taken as screen pixels");
     return {x, y};

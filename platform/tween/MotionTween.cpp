@@ -6,6 +6,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenManager.h"
 
 namespace ph {
 
@@ -34,7 +35,7 @@ MotionTween Make(SceneObject& o, float duration, std::function<void(float)> appl
   s->target = &o;
   s->duration = duration;
   s->apply = std::move(apply);
-  return o.world().tweens.Add(std::move(s));
+  return TweenManager::Of(o.world()).Add(std::move(s));
 }
 
 }  // namespace
@@ -130,17 +131,17 @@ MotionTween MotionTween::Custom(SceneObject& owner, float duration, std::functio
 }
 
 void MotionTween::PauseAll(SceneObject& o) {
-  o.world().tweens.ForEach(o, [](TweenState& s) { s.paused = true; });
+  TweenManager::Of(o.world()).ForEach(o, [](TweenState& s) { s.paused = true; });
 }
 void MotionTween::PlayAll(SceneObject& o) {
-  o.world().tweens.ForEach(o, [](TweenState& s) { s.paused = false; });
+  TweenManager::Of(o.world()).ForEach(o, [](TweenState& s) { s.paused = false; });
 }
 void MotionTween::KillAll(SceneObject& o) {
-  o.world().tweens.ForEach(o, [](TweenState& s) { s.killed = true; });
+  TweenManager::Of(o.world()).ForEach(o, [](TweenState& s) { s.killed = true; });
 }
 int MotionTween::CountFor(SceneObject& o) {
   int n = 0;
-  o.world().tweens.ForEach(o, [&](TweenState& s) {
+  TweenManager::Of(o.world()).ForEach(o, [&](TweenState& s) {
     if (!s.killed && !s.completed) ++n;
   });
   return n;

@@ -11,8 +11,6 @@ namespace ph {
 
 class SceneObject;
 class SpriteView;
-class World;
-struct Time;
 
 // Every tween eases out quadratically (fast start, gentle arrival). Tweens run on scaled time, so a time
 // scale of 0 holds them; a tween ends without completing when its object is destroyed.
@@ -70,20 +68,6 @@ class MotionTween {
 
  private:
   std::shared_ptr<TweenState> state_;
-};
-
-class TweenManager {
- public:
-  explicit TweenManager(const Time& time) : time_(time) {}
-  MotionTween Add(std::shared_ptr<TweenState> s);
-  void Update();
-  size_t Count() const;
-  void ForEach(const SceneObject& target, const std::function<void(TweenState&)>& fn);
-  void Clear() { tweens_.clear(); }
-
- private:
-  const Time& time_;
-  std::vector<std::shared_ptr<TweenState>> tweens_;
 };
 
 }  // namespace ph

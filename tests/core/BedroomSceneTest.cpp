@@ -21,7 +21,7 @@ class BedroomSceneTest : public ::testing::Test {
     GameManager::ResetStaticState();
     CameraController::stop = false;
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
-    d.world.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
+    d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
     ASSERT_TRUE(d.LoadScene("3. Bedroom Scene"));
     d.Step(2);
   }

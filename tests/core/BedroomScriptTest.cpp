@@ -5,6 +5,7 @@
 
 #include "core/CameraController.h"
 #include "platform/assets/Assets.h"
+#include "platform/scenefile/SceneLoader.h"
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/ui/UiSystem.h"
@@ -30,7 +31,7 @@ TEST(BedroomScriptTest, ThreeDropsLeaveTheirPicturesAndTheirResults) {
   World world;
   world.MakeCurrent();
   UiSystem ui(world);
-  world.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
+  UseSceneFolder(world, PLAYHOUSE_SOURCE_DIR "/assets/scenes");
   ASSERT_TRUE(world.LoadSceneNow("3. Bedroom Scene"));
   InputScript script;
   ASSERT_TRUE(script.LoadFile(PLAYHOUSE_SOURCE_DIR "/tools/scripts/bedroom-drops.txt"));

@@ -5,7 +5,6 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/render/Overlay.h"
-#include "platform/render/SortingLayers.h"
 #include "platform/scene/AssetFields.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
@@ -37,9 +36,7 @@ class DrawingTest : public ::testing::Test {
   void SetUp() override {
     assets.Solid("red", "#ff0000");
     assets.Solid("blue", "#0000ff");
-    SortingLayers::ResetOrder();
   }
-  void TearDown() override { SortingLayers::ResetOrder(); }
   TempAssets assets;
   PixelScene scene;
 };
@@ -102,13 +99,12 @@ TEST_F(DrawingTest, SortingOrdersInTheTensOfThousandsDrawInOrderAcrossManySprite
 }
 
 TEST_F(DrawingTest, AConfiguredLayerOrderAndUnknownLayersDrawAsDefault) {
-  SortingLayers::SetOrder({"UI_Layer", "Default"});
+  scene.driver.world.sortingLayers.SetOrder({"UI_Layer", "Default"});
   scene.AddSprite("first", "sprites/red.svg", {0, 0, 0}, 0, "UI_Layer");
   scene.AddSprite("second", "sprites/blue.svg", {0.2f, 0, 0}, 0, "Default");
   EXPECT_TRUE(Near(PixelAt(scene.Render(), 105, 50), kBlue));
 
-  SortingLayers::ResetOrder();
-  PixelScene s;
+  PixelScene s;  // a world of its own, with the usual order
   s.AddSprite("first", "sprites/red.svg", {0, 0, 0}, 1, "No Such Layer");
   s.AddSprite("second", "sprites/blue.svg", {0.2f, 0, 0}, 0, "Default");
   EXPECT_TRUE(Near(PixelAt(s.Render(), 105, 50), kRed)) << "drawn as Default with order 1";

@@ -217,7 +217,7 @@ class DemoSceneTest : public ::testing::Test {
   void SetUp() override {
     previous = Assets::Root();
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
-    d.world.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
+    d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
     ASSERT_TRUE(d.LoadScene("demo"));
   }
   void TearDown() override { Assets::SetRoot(previous); }

@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/render/SpriteView.h"
+#include "platform/tween/TweenManager.h"
 #include "tests/runtime/TestComponents.h"
 
 namespace ph::test {
@@ -192,7 +193,7 @@ TEST_F(TweenTest, TimeScaleZeroHoldsTweensAndDestroyEndsThem) {
   d.world.Destroy(o);
   d.Step(5);
   EXPECT_FALSE(done);
-  EXPECT_EQ(d.world.tweens.Count(), 0u);
+  EXPECT_EQ(TweenManager::Of(d.world).Count(), 0u);
 }
 
 TEST_F(TweenTest, RotationsGoTheShortWayOrAddWholeTurns) {

@@ -222,7 +222,7 @@ TEST(SceneManagerTest, ABrokenSceneFileLeavesTheCurrentSceneRunning) {
   TempDir dir;
   std::ofstream(dir.path / "Broken.json") << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
   HeadlessDriver d;
-  d.world.SetScenesFolder(dir.path.string());
+  d.SetScenesFolder(dir.path.string());
   d.world.RegisterScene("Good", [](World& w) { w.CreateObject("Keep"); });
   d.LoadScene("Good");
   d.world.LoadScene("Broken");

@@ -38,7 +38,7 @@ TEST(SceneFileTest, FieldsAreSetByNameAndReferencesResolveAfterTheWholeScene) {
   SceneObject* o = d.Find("Probe");
   auto* p = o->GetComponent<Probe>();
   EXPECT_EQ(o->tag, "Ground");
-  EXPECT_EQ(PhysicsLayers::Name(o->layer), "InteractableObject");
+  EXPECT_EQ(d.world.physicsLayers.Name(o->layer), "InteractableObject");
   EXPECT_EQ(o->localPosition(), Vec3(1, 2, 3));
   EXPECT_NEAR(o->eulerAngles().z, 90, 1e-3);
   EXPECT_EQ(o->localScale(), Vec3(2, 2, 2));

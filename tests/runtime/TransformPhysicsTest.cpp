@@ -3,6 +3,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/physics/HitShape.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/tween/MotionTween.h"
 #include "tests/runtime/TestComponents.h"
 
 namespace ph::test {
@@ -94,27 +96,29 @@ TEST_F(QueryTest, OverlapFindsTriggersButNeverDisabledShapesOrInactiveObjects) {
   Shape("Far", {5, 0, 0}, {1, 1});
   off->SetEnabled(false);
   hidden->sceneObject().SetActive(false);
-  EXPECT_EQ(Names(d.world.physics.OverlapCircleAll({0.1f, 0}, 0.1f)), (std::vector<std::string>{"Solid", "Trigger"}));
+  EXPECT_EQ(Names(Physics2D::Of(d.world).OverlapCircleAll({0.1f, 0}, 0.1f)),
+            (std::vector<std::string>{"Solid", "Trigger"}));
   hidden->sceneObject().SetActive(true);
   off->SetEnabled(true);
-  EXPECT_EQ(d.world.physics.OverlapCircleAll({0.1f, 0}, 0.1f).size(), 4u);
+  EXPECT_EQ(Physics2D::Of(d.world).OverlapCircleAll({0.1f, 0}, 0.1f).size(), 4u);
 }
 
 TEST_F(QueryTest, OverlapHonoursTheLayerMask) {
   HitShape* item = Shape("Item", {0, 0, 0}, {1, 1});
   Shape("Wall", {0, 0, 0}, {1, 1});
-  item->sceneObject().layer = PhysicsLayers::Index("InteractableObject");
-  EXPECT_EQ(Names(d.world.physics.OverlapCircleAll({0, 0}, 0.1f, PhysicsLayers::Mask({"InteractableObject"}))),
-            (std::vector<std::string>{"Item"}));
+  item->sceneObject().layer = d.world.physicsLayers.Index("InteractableObject");
+  EXPECT_EQ(
+      Names(Physics2D::Of(d.world).OverlapCircleAll({0, 0}, 0.1f, d.world.physicsLayers.Mask({"InteractableObject"}))),
+      (std::vector<std::string>{"Item"}));
 }
 
 TEST_F(QueryTest, QueriesSeeShapesMovedEarlierInTheSameFrame) {
   HitShape* s = Shape("Mover", {0, 0, 0}, {1, 1});
-  EXPECT_EQ(d.world.physics.OverlapCircleAll({10, 0}, 0.1f).size(), 0u);
+  EXPECT_EQ(Physics2D::Of(d.world).OverlapCircleAll({10, 0}, 0.1f).size(), 0u);
   s->sceneObject().SetPosition({10, 0, 0});
-  EXPECT_EQ(d.world.physics.OverlapCircleAll({10, 0}, 0.1f).size(), 1u);
+  EXPECT_EQ(Physics2D::Of(d.world).OverlapCircleAll({10, 0}, 0.1f).size(), 1u);
   s->sceneObject().SetLocalScale({0, 0, 1});  // scaled to nothing: not there
-  EXPECT_EQ(d.world.physics.OverlapCircleAll({10, 0}, 0.1f).size(), 0u);
+  EXPECT_EQ(Physics2D::Of(d.world).OverlapCircleAll({10, 0}, 0.1f).size(), 0u);
 }
 
 TEST_F(QueryTest, RayReportsEveryShapeNearestFirstIncludingTheOneItStartsIn) {
@@ -124,13 +128,13 @@ TEST_F(QueryTest, RayReportsEveryShapeNearestFirstIncludingTheOneItStartsIn) {
   Shape("Aside", {4, -3, 0}, {1, 1});
   HitShape* off = Shape("Off", {0, -5, 0}, {1, 1});
   off->SetEnabled(false);
-  auto hits = d.world.physics.RaycastAll({0, 0}, {0, -1});
+  auto hits = Physics2D::Of(d.world).RaycastAll({0, 0}, {0, -1});
   std::vector<std::string> names;
   for (auto& h : hits) names.push_back(h.shape->sceneObject().name);
   EXPECT_EQ(names, (std::vector<std::string>{"Start", "Shelf", "Floor"}));
   EXPECT_NEAR(hits[1].distance, 2.9f, 1e-3);
   EXPECT_NEAR(hits[2].point.y, -19.5f, 1e-3);
-  EXPECT_EQ(d.world.physics.RaycastAll({0, 0}, {0, -1}, 5.0f).size(), 2u);
+  EXPECT_EQ(Physics2D::Of(d.world).RaycastAll({0, 0}, {0, -1}, 5.0f).size(), 2u);
 }
 
 TEST_F(QueryTest, ContactCallbacksForAShapeTheGameMoves) {
