@@ -2,6 +2,8 @@ file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp
 list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(nrbf|fuzz)/")
 if(TEST_SOURCES)
   add_executable(playhouse_tests ${TEST_SOURCES})
+  # Nearly every test parses GoogleTest and builds scenes as JSON: parse those once.
+  target_precompile_headers(playhouse_tests PRIVATE <gtest/gtest.h> <nlohmann/json.hpp>)
   target_link_libraries(playhouse_tests PRIVATE playhouse_platform playhouse_sdl GTest::gtest GTest::gtest_main GTest::gmock)
   if(TARGET playhouse_game)
     target_link_libraries(playhouse_tests PRIVATE playhouse_game)

@@ -1,5 +1,7 @@
 #include "platform/core/Json.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ph {
 
 std::string JsonKind(const nlohmann::json& j) {

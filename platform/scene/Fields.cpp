@@ -1,6 +1,8 @@
 #include "platform/scene/Fields.h"
 
+#include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
@@ -17,6 +19,56 @@ std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, siz
   }
   return {};
 }
+
+// Plain values --------------------------------------------------------------------------------------------
+
+std::string FieldTraits<bool>::Load(const nlohmann::json& j, bool& v, FieldLoadContext&) {
+  if (!j.is_boolean()) return "expected a boolean, got " + JsonKind(j);
+  v = j.get<bool>();
+  return {};
+}
+void FieldTraits<bool>::Save(const bool& v, nlohmann::json& out) { out = v; }
+
+std::string FieldTraits<int>::Load(const nlohmann::json& j, int& v, FieldLoadContext&) {
+  if (!j.is_number_integer()) return "expected an integer, got " + JsonKind(j);
+  v = j.get<int>();
+  return {};
+}
+void FieldTraits<int>::Save(const int& v, nlohmann::json& out) { out = v; }
+
+std::string FieldTraits<float>::Load(const nlohmann::json& j, float& v, FieldLoadContext&) {
+  if (!j.is_number()) return "expected a number, got " + JsonKind(j);
+  v = j.get<float>();
+  return {};
+}
+void FieldTraits<float>::Save(const float& v, nlohmann::json& out) { out = v; }
+
+std::string FieldTraits<std::string>::Load(const nlohmann::json& j, std::string& v, FieldLoadContext&) {
+  if (j.is_null()) {
+    v.clear();
+    return {};
+  }
+  if (!j.is_string()) return "expected a string, got " + JsonKind(j);
+  v = j.get<std::string>();
+  return {};
+}
+void FieldTraits<std::string>::Save(const std::string& v, nlohmann::json& out) { out = v; }
+
+std::string FieldTraits<Vec2>::Load(const nlohmann::json& j, Vec2& v, FieldLoadContext&) {
+  float f[2] = {0, 0};
+  auto e = LoadFloats(j, f, 2, 2, "[x, y]");
+  if (e.empty()) v = {f[0], f[1]};
+  return e;
+}
+void FieldTraits<Vec2>::Save(const Vec2& v, nlohmann::json& out) { out = {v.x, v.y}; }
+
+std::string FieldTraits<Vec3>::Load(const nlohmann::json& j, Vec3& v, FieldLoadContext&) {
+  float f[3] = {0, 0, 0};
+  auto e = LoadFloats(j, f, 2, 3, "[x, y] or [x, y, z]");
+  if (e.empty()) v = {f[0], f[1], f[2]};
+  return e;
+}
+void FieldTraits<Vec3>::Save(const Vec3& v, nlohmann::json& out) { out = {v.x, v.y, v.z}; }
 
 std::string FieldTraits<Color>::Load(const nlohmann::json& j, Color& v, FieldLoadContext&) {
   if (j.is_string()) {
@@ -35,6 +87,85 @@ std::string FieldTraits<Color>::Load(const nlohmann::json& j, Color& v, FieldLoa
   if (e.empty()) v = {f[0], f[1], f[2], f[3]};
   return e;
 }
+void FieldTraits<Color>::Save(const Color& v, nlohmann::json& out) { out = {v.r, v.g, v.b, v.a}; }
+
+// Rotations are written as Euler angles in degrees.
+std::string FieldTraits<Quat>::Load(const nlohmann::json& j, Quat& v, FieldLoadContext&) {
+  float f[3] = {0, 0, 0};
+  auto e = LoadFloats(j, f, 1, 3, "euler degrees [x, y, z] or [z]");
+  if (!e.empty()) return e;
+  v = j.size() == 1 ? Quat::Euler(0, 0, f[0]) : Quat::Euler(f[0], f[1], f[2]);
+  return {};
+}
+void FieldTraits<Quat>::Save(const Quat& v, nlohmann::json& out) {
+  Vec3 e = v.EulerAngles();
+  out = {e.x, e.y, e.z};
+}
+
+// For the codec templates -------------------------------------------------------------------------------------
+
+namespace fieldjson {
+
+bool IsArray(const nlohmann::json& j) { return j.is_array(); }
+size_t Size(const nlohmann::json& j) { return j.size(); }
+const nlohmann::json& At(const nlohmann::json& j, size_t i) { return j[i]; }
+nlohmann::json& At(nlohmann::json& j, size_t i) { return j[i]; }
+void MakeArray(nlohmann::json& out, size_t count) {
+  out = nlohmann::json::array();
+  for (size_t i = 0; i < count; ++i) out.push_back(nullptr);
+}
+
+std::string LoadEnum(const nlohmann::json& j, const std::vector<EnumName>& names, int& value) {
+  if (j.is_string()) {
+    for (const auto& n : names)
+      if (j.get<std::string>() == n.name) {
+        value = n.value;
+        return {};
+      }
+  } else if (j.is_number_integer()) {
+    for (const auto& n : names)
+      if (n.value == j.get<int>()) {
+        value = n.value;
+        return {};
+      }
+  }
+  std::string allowed;
+  for (const auto& n : names) allowed += (allowed.empty() ? "" : ", ") + std::string(n.name);
+  return std::string("expected one of ") + allowed + ", got " + JsonKind(j) +
+         (j.is_string() ? " \"" + j.get<std::string>() + "\"" : "");
+}
+
+void SaveEnum(const std::vector<EnumName>& names, int value, nlohmann::json& out) {
+  for (const auto& n : names)
+    if (n.value == value) {
+      out = n.name;
+      return;
+    }
+  out = value;
+}
+
+std::string LoadObjectPath(const nlohmann::json& j, bool& isNull, std::string& path, int& index) {
+  isNull = j.is_null();
+  if (isNull) return {};
+  if (!j.is_string()) return "expected an object path or null, got " + JsonKind(j);
+  // "Path/To/Object#1" takes the second component of the field's type on that object.
+  path = j.get<std::string>();
+  index = 0;
+  if (auto hash = path.rfind('#'); hash != std::string::npos) {
+    index = std::atoi(path.c_str() + hash + 1);
+    path.resize(hash);
+  }
+  return {};
+}
+
+void SaveObjectPath(const Object* o, nlohmann::json& out) {
+  if (o)
+    out = ObjectPathOf(o);
+  else
+    out = nullptr;
+}
+
+}  // namespace fieldjson
 
 std::string ObjectPathOf(const Object* o) {
   if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->Path();
@@ -66,7 +197,7 @@ nlohmann::json DescribeComponent(const Component& c) {
   nlohmann::json j;
   j["type"] = c.Type().name;
   j["enabled"] = c.enabled();
-  c.Type().ForEachField([&](const FieldInfo& f) { j[f.name] = f.save(c); });
+  c.Type().ForEachField([&](const FieldInfo& f) { f.save(c, j[f.name]); });
   return j;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdlib>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Json.h"
@@ -36,8 +37,10 @@ using RemapFn = std::function<Object*(Object*)>;
 // Value codecs, one per field type. Specialise FieldTraits<T> with:
 //   static std::string Load(const nlohmann::json&, T&, FieldLoadContext&);  // error text or ""
 //   static void Copy(const T& src, T& dst, const RemapFn&);
-//   static nlohmann::json Save(const T&);
+//   static void Save(const T&, nlohmann::json& out);
 //   static const char* Name();
+// Load and Save are defined out of line (this header only declares nlohmann::json), so that a field table
+// compiles without the JSON library.
 // Without a specialisation a type cannot be a field; MakeField says so in one error.
 template <class T, class Enable = void>
 struct FieldTraits {
@@ -51,111 +54,48 @@ constexpr bool kIsFieldType = !requires {
 template <class T>
 constexpr bool kIsFieldType<std::vector<T>> = kIsFieldType<T>;
 
-template <>
-struct FieldTraits<bool> {
-  static std::string Load(const nlohmann::json& j, bool& v, FieldLoadContext&) {
-    if (!j.is_boolean()) return "expected a boolean, got " + JsonKind(j);
-    v = j.get<bool>();
-    return {};
-  }
-  static void Copy(const bool& s, bool& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const bool& v) { return v; }
-  static const char* Name() { return "bool"; }
+// Values copied by assignment.
+template <class T>
+struct PlainFieldTraits {
+  static void Copy(const T& s, T& d, const RemapFn&) { d = s; }
 };
 
-template <>
-struct FieldTraits<int> {
-  static std::string Load(const nlohmann::json& j, int& v, FieldLoadContext&) {
-    if (!j.is_number_integer()) return "expected an integer, got " + JsonKind(j);
-    v = j.get<int>();
-    return {};
+#define PH_PLAIN_FIELD_TRAITS_(T, typeName)                                      \
+  template <>                                                                    \
+  struct FieldTraits<T> : PlainFieldTraits<T> {                                  \
+    static std::string Load(const nlohmann::json& j, T& v, FieldLoadContext& c); \
+    static void Save(const T& v, nlohmann::json& out);                           \
+    static const char* Name() { return typeName; }                               \
   }
-  static void Copy(const int& s, int& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const int& v) { return v; }
-  static const char* Name() { return "int"; }
-};
 
-template <>
-struct FieldTraits<float> {
-  static std::string Load(const nlohmann::json& j, float& v, FieldLoadContext&) {
-    if (!j.is_number()) return "expected a number, got " + JsonKind(j);
-    v = j.get<float>();
-    return {};
-  }
-  static void Copy(const float& s, float& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const float& v) { return v; }
-  static const char* Name() { return "float"; }
-};
+PH_PLAIN_FIELD_TRAITS_(bool, "bool");
+PH_PLAIN_FIELD_TRAITS_(int, "int");
+PH_PLAIN_FIELD_TRAITS_(float, "float");
+PH_PLAIN_FIELD_TRAITS_(std::string, "string");  // a string or null (empty)
+PH_PLAIN_FIELD_TRAITS_(Vec2, "vec2");           // [x, y]
+PH_PLAIN_FIELD_TRAITS_(Vec3, "vec3");           // [x, y] or [x, y, z]
+PH_PLAIN_FIELD_TRAITS_(Color, "color");         // [r, g, b(, a)] or "#rrggbb(aa)"
+PH_PLAIN_FIELD_TRAITS_(Quat, "rotation");       // Euler degrees [x, y, z] or [z]
 
-template <>
-struct FieldTraits<std::string> {
-  static std::string Load(const nlohmann::json& j, std::string& v, FieldLoadContext&) {
-    if (j.is_null()) {
-      v.clear();
-      return {};
-    }
-    if (!j.is_string()) return "expected a string, got " + JsonKind(j);
-    v = j.get<std::string>();
-    return {};
-  }
-  static void Copy(const std::string& s, std::string& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const std::string& v) { return v; }
-  static const char* Name() { return "string"; }
+// Out-of-line JSON access for the codec templates below.
+namespace fieldjson {
+bool IsArray(const nlohmann::json& j);
+size_t Size(const nlohmann::json& j);
+const nlohmann::json& At(const nlohmann::json& j, size_t i);
+nlohmann::json& At(nlohmann::json& j, size_t i);
+void MakeArray(nlohmann::json& out, size_t count);  // `count` nulls
+struct EnumName {
+  int value;
+  const char* name;
 };
+std::string LoadEnum(const nlohmann::json& j, const std::vector<EnumName>& names, int& value);
+void SaveEnum(const std::vector<EnumName>& names, int value, nlohmann::json& out);
+// An object path, "Path/To/Object" or "Path/To/Object#1" (the second component of the type there), or null.
+std::string LoadObjectPath(const nlohmann::json& j, bool& isNull, std::string& path, int& index);
+void SaveObjectPath(const Object* o, nlohmann::json& out);
+}  // namespace fieldjson
 
 std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what);
-
-template <>
-struct FieldTraits<Vec2> {
-  static std::string Load(const nlohmann::json& j, Vec2& v, FieldLoadContext&) {
-    float f[2] = {0, 0};
-    auto e = LoadFloats(j, f, 2, 2, "[x, y]");
-    if (e.empty()) v = {f[0], f[1]};
-    return e;
-  }
-  static void Copy(const Vec2& s, Vec2& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const Vec2& v) { return {v.x, v.y}; }
-  static const char* Name() { return "vec2"; }
-};
-
-template <>
-struct FieldTraits<Vec3> {
-  static std::string Load(const nlohmann::json& j, Vec3& v, FieldLoadContext&) {
-    float f[3] = {0, 0, 0};
-    auto e = LoadFloats(j, f, 2, 3, "[x, y] or [x, y, z]");
-    if (e.empty()) v = {f[0], f[1], f[2]};
-    return e;
-  }
-  static void Copy(const Vec3& s, Vec3& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const Vec3& v) { return {v.x, v.y, v.z}; }
-  static const char* Name() { return "vec3"; }
-};
-
-template <>
-struct FieldTraits<Color> {
-  static std::string Load(const nlohmann::json& j, Color& v, FieldLoadContext&);
-  static void Copy(const Color& s, Color& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const Color& v) { return {v.r, v.g, v.b, v.a}; }
-  static const char* Name() { return "color"; }
-};
-
-// Rotations are written as Euler angles in degrees.
-template <>
-struct FieldTraits<Quat> {
-  static std::string Load(const nlohmann::json& j, Quat& v, FieldLoadContext&) {
-    float f[3] = {0, 0, 0};
-    auto e = LoadFloats(j, f, 1, 3, "euler degrees [x, y, z] or [z]");
-    if (!e.empty()) return e;
-    v = j.size() == 1 ? Quat::Euler(0, 0, f[0]) : Quat::Euler(f[0], f[1], f[2]);
-    return {};
-  }
-  static void Copy(const Quat& s, Quat& d, const RemapFn&) { d = s; }
-  static nlohmann::json Save(const Quat& v) {
-    Vec3 e = v.EulerAngles();
-    return {e.x, e.y, e.z};
-  }
-  static const char* Name() { return "rotation"; }
-};
 
 // Enumerations declare their names once with PH_ENUM_NAMES, inside namespace ph.
 template <class E>
@@ -172,38 +112,29 @@ struct EnumNames;
   }
 
 template <class E>
-    struct FieldTraits < E,
-    std::enable_if_t < std::is_enum_v<E>&& requires {
+concept NamedEnum = std::is_enum_v<E> && requires {
   EnumNames<E>::Values();
-} >> {static std::string Load(const nlohmann::json& j, E& v,
-                              FieldLoadContext&){const auto& values = EnumNames<E>::Values();
-if (j.is_string()) {
-  for (const auto& [value, name] : values)
-    if (j.get<std::string>() == name) {
-      v = value;
-      return {};
-    }
-} else if (j.is_number_integer()) {
-  for (const auto& [value, name] : values)
-    if (static_cast<int>(value) == j.get<int>()) {
-      v = value;
-      return {};
-    }
-}
-std::string allowed;
-for (const auto& [value, name] : values) allowed += (allowed.empty() ? "" : ", ") + std::string(name);
-return std::string("expected one of ") + allowed + ", got " + JsonKind(j) +
-       (j.is_string() ? " \"" + j.get<std::string>() + "\"" : "");
-}  // namespace ph
-static void Copy(const E& s, E& d, const RemapFn&) { d = s; }
-static nlohmann::json Save(const E& v) {
-  for (const auto& [value, name] : EnumNames<E>::Values())
-    if (value == v) return name;
-  return static_cast<int>(v);
-}
-static const char* Name() { return EnumNames<E>::Name(); }
-}
-;
+};
+
+template <NamedEnum E>
+struct FieldTraits<E, void> : PlainFieldTraits<E> {
+  static const std::vector<fieldjson::EnumName>& Names() {
+    static const std::vector<fieldjson::EnumName> names = [] {
+      std::vector<fieldjson::EnumName> v;
+      for (const auto& [value, name] : EnumNames<E>::Values()) v.push_back({static_cast<int>(value), name});
+      return v;
+    }();
+    return names;
+  }
+  static std::string Load(const nlohmann::json& j, E& v, FieldLoadContext&) {
+    int value = static_cast<int>(v);
+    std::string e = fieldjson::LoadEnum(j, Names(), value);
+    if (e.empty()) v = static_cast<E>(value);
+    return e;
+  }
+  static void Save(const E& v, nlohmann::json& out) { fieldjson::SaveEnum(Names(), static_cast<int>(v), out); }
+  static const char* Name() { return EnumNames<E>::Name(); }
+};
 
 // Ref<T> fields hold a path to an object ("Room/Shelf/Point 1"; "@Template/Child" inside a template).
 // For a component type, the first component of that type on the object is taken.
@@ -216,17 +147,14 @@ struct RefTypeName;
 template <class T>
 struct FieldTraits<Ref<T>> {
   static std::string Load(const nlohmann::json& j, Ref<T>& v, FieldLoadContext& ctx) {
-    if (j.is_null()) {
+    bool isNull = false;
+    std::string path;
+    int index = 0;
+    std::string e = fieldjson::LoadObjectPath(j, isNull, path, index);
+    if (!e.empty()) return e;
+    if (isNull) {
       v = nullptr;
       return {};
-    }
-    if (!j.is_string()) return "expected an object path or null, got " + JsonKind(j);
-    // "Path/To/Object#1" takes the second component of the field's type on that object.
-    std::string path = j.get<std::string>();
-    int index = 0;
-    if (auto hash = path.rfind('#'); hash != std::string::npos) {
-      index = std::atoi(path.c_str() + hash + 1);
-      path.resize(hash);
     }
     Ref<T>* slot = &v;
     ctx.DeferReference(path, RefTypeName<T>::Get(), [slot, index](Object* o) {
@@ -241,29 +169,27 @@ struct FieldTraits<Ref<T>> {
     T* p = s.get();
     d = p ? static_cast<T*>(remap(p)) : nullptr;
   }
-  static nlohmann::json Save(const Ref<T>& v) {
-    if (!v) return nullptr;
-    return ObjectPathOf(v.get());
-  }
+  static void Save(const Ref<T>& v, nlohmann::json& out) { fieldjson::SaveObjectPath(v.get(), out); }
   static const char* Name() { return "reference"; }
 };
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
   static std::string Load(const nlohmann::json& j, std::vector<T>& v, FieldLoadContext& ctx) {
-    if (!j.is_array()) return "expected an array, got " + JsonKind(j);
+    if (!fieldjson::IsArray(j)) return "expected an array, got " + JsonKind(j);
+    const size_t n = fieldjson::Size(j);
     v.clear();
-    v.resize(j.size());  // sized once, so deferred element slots stay put
-    for (size_t i = 0; i < j.size(); ++i) {
+    v.resize(n);  // sized once, so deferred element slots stay put
+    for (size_t i = 0; i < n; ++i) {
+      std::string e;
       if constexpr (std::is_same_v<T, bool>) {
         bool b = false;
-        auto e = FieldTraits<bool>::Load(j[i], b, ctx);
-        if (!e.empty()) return "element " + std::to_string(i) + ": " + e;
+        e = FieldTraits<bool>::Load(fieldjson::At(j, i), b, ctx);
         v[i] = b;
       } else {
-        auto e = FieldTraits<T>::Load(j[i], v[i], ctx);
-        if (!e.empty()) return "element " + std::to_string(i) + ": " + e;
+        e = FieldTraits<T>::Load(fieldjson::At(j, i), v[i], ctx);
       }
+      if (!e.empty()) return "element " + std::to_string(i) + ": " + e;
     }
     return {};
   }
@@ -278,32 +204,42 @@ struct FieldTraits<std::vector<T>> {
       }
     }
   }
-  static nlohmann::json Save(const std::vector<T>& v) {
-    nlohmann::json a = nlohmann::json::array();
+  static void Save(const std::vector<T>& v, nlohmann::json& out) {
+    fieldjson::MakeArray(out, v.size());
     for (size_t i = 0; i < v.size(); ++i) {
       if constexpr (std::is_same_v<T, bool>) {
-        a.push_back(static_cast<bool>(v[i]));
+        FieldTraits<bool>::Save(static_cast<bool>(v[i]), fieldjson::At(out, i));
       } else {
-        a.push_back(FieldTraits<T>::Save(v[i]));
+        FieldTraits<T>::Save(v[i], fieldjson::At(out, i));
       }
     }
-    return a;
   }
   static const char* Name() { return "array"; }
 };
 
 struct FieldInfo {
   std::string name;
-  std::string typeName;
-  std::function<std::string(Component&, const nlohmann::json&, FieldLoadContext&)> load;
-  std::function<void(const Component&, Component&, const RemapFn&)> copy;
-  std::function<nlohmann::json(const Component&)> save;
+  const char* typeName = "";
+  std::string (*load)(Component&, const nlohmann::json&, FieldLoadContext&) = nullptr;  // error text or ""
+  void (*copy)(const Component& source, Component& copy, const RemapFn&) = nullptr;
+  void (*save)(const Component&, nlohmann::json& out) = nullptr;
 };
 
-// One entry of a field table. A field's default is its member initialiser: the loader and the copier start
-// from a default-constructed component and only write what the scene sets.
+template <class M>
+struct MemberOf;
 template <class C, class T>
-FieldInfo MakeField(T C::*member, const char* name) {
+struct MemberOf<T C::*> {
+  using Class = C;
+  using Type = T;
+};
+
+// One entry of a field table: MakeField<&Class::member>("member"). A field's default is its member
+// initialiser: the loader and the copier start from a default-constructed component and only write what the
+// scene sets.
+template <auto Member>
+FieldInfo MakeField(const char* name) {
+  using C = typename MemberOf<decltype(Member)>::Class;
+  using T = typename MemberOf<decltype(Member)>::Type;
   static_assert(kIsFieldType<T>,
                 "this field's type cannot be loaded from a scene: include the header that teaches the field table "
                 "its type (platform/scene/AssetFields.h for sprites, sounds and animation clips, "
@@ -313,13 +249,15 @@ FieldInfo MakeField(T C::*member, const char* name) {
   f.name = name;
   if constexpr (kIsFieldType<T>) {
     f.typeName = FieldTraits<T>::Name();
-    f.load = [member](Component& c, const nlohmann::json& j, FieldLoadContext& ctx) {
-      return FieldTraits<T>::Load(j, static_cast<C&>(c).*member, ctx);
+    f.load = [](Component& c, const nlohmann::json& j, FieldLoadContext& ctx) {
+      return FieldTraits<T>::Load(j, static_cast<C&>(c).*Member, ctx);
     };
-    f.copy = [member](const Component& s, Component& d, const RemapFn& remap) {
-      FieldTraits<T>::Copy(static_cast<const C&>(s).*member, static_cast<C&>(d).*member, remap);
+    f.copy = [](const Component& s, Component& d, const RemapFn& remap) {
+      FieldTraits<T>::Copy(static_cast<const C&>(s).*Member, static_cast<C&>(d).*Member, remap);
     };
-    f.save = [member](const Component& c) { return FieldTraits<T>::Save(static_cast<const C&>(c).*member); };
+    f.save = [](const Component& c, nlohmann::json& out) {
+      FieldTraits<T>::Save(static_cast<const C&>(c).*Member, out);
+    };
   }
   return f;
 }
@@ -361,10 +299,10 @@ class TypeRegistry {
 // A base class that scene files cannot name, with the fields its subclasses share.
 #define PH_DEFINE_ABSTRACT_COMPONENT(Class, Base, ...) PH_DEFINE_COMPONENT_IMPL_(Class, Base, nullptr, __VA_ARGS__)
 
-// The field list: one ::ph::MakeField(&Class::name, "name") per member name.
+// The field list: one ::ph::MakeField<&Class::name>("name") per member name.
 #define PH_FIELDS(Class, ...) __VA_OPT__(PH_EXPAND_(PH_FIELDS_STEP_(Class, __VA_ARGS__)))
 #define PH_FIELDS_STEP_(Class, member, ...) \
-  ::ph::MakeField(&Class::member, #member) __VA_OPT__(, PH_FIELDS_AGAIN_ PH_PARENS_(Class, __VA_ARGS__))
+  ::ph::MakeField<&Class::member>(#member) __VA_OPT__(, PH_FIELDS_AGAIN_ PH_PARENS_(Class, __VA_ARGS__))
 #define PH_FIELDS_AGAIN_() PH_FIELDS_STEP_
 #define PH_PARENS_ ()
 #define PH_EXPAND_(...) PH_EXPAND3_(PH_EXPAND3_(PH_EXPAND3_(PH_EXPAND3_(__VA_ARGS__))))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 
@@ -29,15 +29,16 @@ template <class C>
 void CallWithArgument(C& c, void (C::*m)(), const nlohmann::json&) {
   (c.*m)();
 }
+// A call's argument as the method's parameter type; a value of another kind leaves the default.
+void ReadArgument(const nlohmann::json& j, bool& v);
+void ReadArgument(const nlohmann::json& j, int& v);
+void ReadArgument(const nlohmann::json& j, float& v);
+void ReadArgument(const nlohmann::json& j, std::string& v);
+
 template <class C, class A>
 void CallWithArgument(C& c, void (C::*m)(A), const nlohmann::json& arg) {
-  using T = std::decay_t<A>;
-  T value{};
-  if constexpr (std::is_same_v<T, std::string>) {
-    if (arg.is_string()) value = arg.get<std::string>();
-  } else {
-    if (arg.is_number() || arg.is_boolean()) value = arg.get<T>();
-  }
+  std::decay_t<A> value{};
+  ReadArgument(arg, value);
   (c.*m)(value);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneCall.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -29,7 +30,25 @@ const MethodInfo* MethodRegistry::Find(const TypeInfo& type, const std::string& 
   return nullptr;
 }
 
+void ReadArgument(const nlohmann::json& j, bool& v) {
+  if (j.is_boolean())
+    v = j.get<bool>();
+  else if (j.is_number())
+    v = j.get<double>() != 0;
+}
+void ReadArgument(const nlohmann::json& j, int& v) {
+  if (j.is_number() || j.is_boolean()) v = j.get<int>();
+}
+void ReadArgument(const nlohmann::json& j, float& v) {
+  if (j.is_number() || j.is_boolean()) v = j.get<float>();
+}
+void ReadArgument(const nlohmann::json& j, std::string& v) {
+  if (j.is_string()) v = j.get<std::string>();
+}
+
 void SceneCall::Invoke() const {
+  static const nlohmann::json none;
+  const nlohmann::json& arg = argument ? *argument : none;
   SceneObject* o = target.get();
   if (!o) {
     LogWarning("Call " + component + "." + method + ": its object is gone");
@@ -38,7 +57,7 @@ void SceneCall::Invoke() const {
   for (const auto& c : o->components()) {
     if (c->IsDestroyed() || c->Type().name != component) continue;
     if (const MethodInfo* m = MethodRegistry::Find(c->Type(), method)) {
-      m->call(*c, argument);
+      m->call(*c, arg);
       return;
     }
   }
@@ -46,7 +65,7 @@ void SceneCall::Invoke() const {
   for (const auto& c : o->components()) {
     if (!wanted || c->IsDestroyed() || !c->Type().IsA(*wanted)) continue;
     if (const MethodInfo* m = MethodRegistry::Find(c->Type(), method)) {
-      m->call(*c, argument);
+      m->call(*c, arg);
       return;
     }
   }
@@ -63,7 +82,7 @@ std::string FieldTraits<SceneCall>::Load(const nlohmann::json& j, SceneCall& v, 
   if (!j.contains("method") || !j["method"].is_string()) return "a call needs a string 'method'";
   v.component = j["component"].get<std::string>();
   v.method = j["method"].get<std::string>();
-  v.argument = j.contains("argument") ? j["argument"] : nlohmann::json();
+  v.argument = j.contains("argument") ? std::make_shared<const nlohmann::json>(j["argument"]) : nullptr;
   const TypeInfo* type = TypeRegistry::Find(v.component);
   if (!type) return "unknown component type '" + v.component + "' in a call";
   if (!MethodRegistry::Find(*type, v.method)) return v.component + " has no method '" + v.method + "'";
@@ -88,10 +107,9 @@ void FieldTraits<SceneCall>::Copy(const SceneCall& s, SceneCall& d, const RemapF
   d.target = t ? static_cast<SceneObject*>(remap(t)) : nullptr;
 }
 
-nlohmann::json FieldTraits<SceneCall>::Save(const SceneCall& v) {
-  nlohmann::json j = {{"target", v.target ? v.target->Path() : ""}, {"component", v.component}, {"method", v.method}};
-  if (!v.argument.is_null()) j["argument"] = v.argument;
-  return j;
+void FieldTraits<SceneCall>::Save(const SceneCall& v, nlohmann::json& out) {
+  out = {{"target", v.target ? v.target->Path() : ""}, {"component", v.component}, {"method", v.method}};
+  if (v.argument && !v.argument->is_null()) out["argument"] = *v.argument;
 }
 
 }  // namespace ph

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/scene/Fields.h"
@@ -18,7 +19,7 @@ struct SceneCall {
   Ref<SceneObject> target;
   std::string component;
   std::string method;
-  nlohmann::json argument;
+  std::shared_ptr<const nlohmann::json> argument;  // none: the method gets null
 
   // Logs a warning and does nothing when the target or its component is gone.
   void Invoke() const;
@@ -28,7 +29,7 @@ template <>
 struct FieldTraits<SceneCall> {
   static std::string Load(const nlohmann::json& j, SceneCall& v, FieldLoadContext& ctx);
   static void Copy(const SceneCall& s, SceneCall& d, const RemapFn& remap);
-  static nlohmann::json Save(const SceneCall& v);
+  static void Save(const SceneCall& v, nlohmann::json& out);
   static const char* Name() { return "call"; }
 };
 
