@@ -8,6 +8,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/audio/SoundOutput.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 #include "platform/pointer/PointerRouter.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/World.h"
@@ -51,6 +52,7 @@ std::string RegisterSceneFile(ph::World& world, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ph::RunState::Reset();  // everything run-wide at its start value, as in every test run
   ph::FrontEndOptions options;
   options.startedAtMs = ph::SdlFrontEnd::ClockMs();
   std::string scene, script;

@@ -20,6 +20,8 @@ if(PLAYHOUSE_TESTS)
     PLAYHOUSE_SAVE_EXE="$<TARGET_FILE:playhouse-save>")
   add_dependencies(nrbf_tests playhouse-save)
   gtest_discover_tests(nrbf_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  add_test(NAME nrbf_tests.whole-shuffled-twice COMMAND nrbf_tests --gtest_shuffle --gtest_repeat=2
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()
 
 if(PLAYHOUSE_BENCH)

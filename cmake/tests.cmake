@@ -10,6 +10,9 @@ if(TEST_SOURCES)
   endif()
   target_compile_definitions(playhouse_tests PRIVATE PLAYHOUSE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(playhouse_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  # The whole binary in one process, in a random order, twice: state one test leaves behind fails another.
+  add_test(NAME playhouse_tests.whole-shuffled-twice COMMAND playhouse_tests --gtest_shuffle --gtest_repeat=2
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()
 
 # No platform folder includes one above it (the order is in tools/include-graph.py).

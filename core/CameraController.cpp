@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/RunStatic.h"
 #include "platform/scene/World.h"
 
 namespace ph {
@@ -12,8 +13,8 @@ PH_DEFINE_COMPONENT(CameraController, Behaviour, isTouchEnabled, myCamera, minim
                     TouchStartingPosition, currentTouchPosition, CameraStartingPostion, bgTransform, onTouchMove,
                     currentFingerID)
 
-Ref<CameraController> CameraController::instance;
-bool CameraController::stop = false;
+PH_RUN_STATIC(Ref<CameraController>, CameraController::instance);
+PH_RUN_STATIC(bool, CameraController::stop, false);
 
 void CameraController::OnCreated() {
   instance = this;

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/RunStatic.h"
 #include "platform/scene/World.h"
 
 namespace ph {
@@ -16,9 +17,9 @@ namespace ph {
 PH_DEFINE_COMPONENT(ItemMover, Behaviour, TopYLimit, BottomYLimit, minScaling, maxScaling, interactableLayer,
                     ignoringItems, myCamera, location, stop, offset, curScreenPoint, curPosition, screenMaxHeight)
 
-Ref<ItemMover> ItemMover::instance;
-Ref<SceneObject> ItemMover::selectedItem;
-Vec3 ItemMover::previousPosition;
+PH_RUN_STATIC(Ref<ItemMover>, ItemMover::instance);
+PH_RUN_STATIC(Ref<SceneObject>, ItemMover::selectedItem);
+PH_RUN_STATIC(Vec3, ItemMover::previousPosition);
 
 void ItemMover::OnCreated() { instance = this; }
 

@@ -3,17 +3,18 @@
 #include "platform/core/Log.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/RunStatic.h"
 #include "platform/scene/World.h"
 
 namespace ph {
 
 PH_DEFINE_COMPONENT(MainScript, Behaviour, bgTransform, isTouchEnabled)
 
-Ref<MainScript> MainScript::instance;
-TouchBegin MainScript::OnMouseDown;
-TouchMoved MainScript::OnMouseMoved;
-TouchEnded MainScript::OnMouseEnded;
-float MainScript::maxHeightFromCenter = 0;
+PH_RUN_STATIC(Ref<MainScript>, MainScript::instance);
+PH_RUN_STATIC_UNSHOWN(TouchBegin, MainScript::OnMouseDown);
+PH_RUN_STATIC_UNSHOWN(TouchMoved, MainScript::OnMouseMoved);
+PH_RUN_STATIC_UNSHOWN(TouchEnded, MainScript::OnMouseEnded);
+PH_RUN_STATIC(float, MainScript::maxHeightFromCenter, 0);
 
 void MainScript::OnCreated() {
   instance = this;

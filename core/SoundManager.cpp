@@ -2,13 +2,14 @@
 
 #include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/RunStatic.h"
 
 namespace ph {
 
 PH_DEFINE_COMPONENT(SoundManager, Behaviour, effectSource, loopSource, buttonClick, hitPSEffect, arrayOfCheerUps,
                     LetsPlay, LetsGetCreative)
 
-Ref<SoundManager> SoundManager::instance;
+PH_RUN_STATIC(Ref<SoundManager>, SoundManager::instance);
 
 void SoundManager::OnCreated() { instance = this; }
 

@@ -7,101 +7,52 @@
 #include "platform/core/Random.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
+#include "platform/scene/RunStatic.h"
 
 namespace ph {
 
 PH_DEFINE_COMPONENT(GameManager, Behaviour)
 PH_DEFINE_METHODS(GameManager, PH_METHOD(GameManager, AddAmountToStar), PH_METHOD(GameManager, ShowAdsOnScene))
 
-bool GameManager::showAds;
-bool GameManager::rateUsActive;
-bool GameManager::animationComplete;
-bool GameManager::showPopUp;
-float GameManager::cameraAspect;
-float GameManager::gameSpeed;
-float GameManager::bgMusicVolume;
-bool GameManager::doOnce;
-bool GameManager::mobAdsInitialized;
-bool GameManager::soapPut;
-bool GameManager::washDish;
-bool GameManager::characterOnBed;
-bool GameManager::characterInTp;
-bool GameManager::characterInTp1;
-bool GameManager::characterInTub;
-bool GameManager::stateSaved;
-int GameManager::houseSelected;
-int GameManager::numberOfStarsCollected;
-int GameManager::generateMaximumStarEach;
-int GameManager::starCount;
-int GameManager::maxStarOnBar;
-int GameManager::numberOfScenes;
-bool GameManager::starInitialized;
-int GameManager::characterIndex;
-bool GameManager::allCharactersUnlocked;
-int GameManager::loadingCount;
-std::vector<int> GameManager::amountOfStarInEachArea;
-std::vector<int> GameManager::indexOfStarsActiveInArea1;
-std::vector<int> GameManager::indexOfStarsActiveInArea2;
-std::vector<int> GameManager::indexOfStarsActiveInArea3;
-std::vector<int> GameManager::indexOfStarsActiveInArea4;
-std::vector<int> GameManager::indexOfStarsActiveInArea5;
-std::vector<bool> GameManager::starsGeneratedInArea;
-bool GameManager::windowOpened;
-int GameManager::sceneCounter;
-int GameManager::maxSceneCounter;
-int GameManager::adsCounter;
-int GameManager::maxAdsCounter;
-bool GameManager::kitchenDoorOpened;
-
-void GameManager::ResetStaticState() {
-  showAds = false;
-  rateUsActive = false;
-  animationComplete = false;
-  showPopUp = true;
-  cameraAspect = 1.7708334f;
-  gameSpeed = 0.5f;
-  bgMusicVolume = 0.5f;
-  doOnce = false;
-  mobAdsInitialized = false;
-  soapPut = false;
-  washDish = false;
-  characterOnBed = false;
-  characterInTp = false;
-  characterInTp1 = false;
-  characterInTub = false;
-  stateSaved = false;
-  houseSelected = 0;
-  numberOfStarsCollected = 0;
-  generateMaximumStarEach = 2;
-  starCount = 0;
-  maxStarOnBar = 6;
-  numberOfScenes = 5;
-  starInitialized = false;
-  characterIndex = 0;
-  allCharactersUnlocked = false;
-  loadingCount = 0;
-  amountOfStarInEachArea.clear();
-  indexOfStarsActiveInArea1.clear();
-  indexOfStarsActiveInArea2.clear();
-  indexOfStarsActiveInArea3.clear();
-  indexOfStarsActiveInArea4.clear();
-  indexOfStarsActiveInArea5.clear();
-  starsGeneratedInArea.clear();
-  windowOpened = false;
-  sceneCounter = 0;
-  maxSceneCounter = 0;
-  adsCounter = 1;
-  maxAdsCounter = 6;
-  kitchenDoorOpened = false;
-}
-
-namespace {
-// The initial values, set once when the program starts.
-[[maybe_unused]] const bool g_initialised = [] {
-  GameManager::ResetStaticState();
-  return true;
-}();
-}  // namespace
+PH_RUN_STATIC(bool, GameManager::showAds, false);
+PH_RUN_STATIC(bool, GameManager::rateUsActive, false);
+PH_RUN_STATIC(bool, GameManager::animationComplete, false);
+PH_RUN_STATIC(bool, GameManager::showPopUp, true);
+PH_RUN_STATIC(float, GameManager::cameraAspect, 1.7708334f);
+PH_RUN_STATIC(float, GameManager::gameSpeed, 0.5f);
+PH_RUN_STATIC(float, GameManager::bgMusicVolume, 0.5f);
+PH_RUN_STATIC(bool, GameManager::doOnce, false);
+PH_RUN_STATIC(bool, GameManager::mobAdsInitialized, false);
+PH_RUN_STATIC(bool, GameManager::soapPut, false);
+PH_RUN_STATIC(bool, GameManager::washDish, false);
+PH_RUN_STATIC(bool, GameManager::characterOnBed, false);
+PH_RUN_STATIC(bool, GameManager::characterInTp, false);
+PH_RUN_STATIC(bool, GameManager::characterInTp1, false);
+PH_RUN_STATIC(bool, GameManager::characterInTub, false);
+PH_RUN_STATIC(bool, GameManager::stateSaved, false);
+PH_RUN_STATIC(int, GameManager::houseSelected, 0);
+PH_RUN_STATIC(int, GameManager::numberOfStarsCollected, 0);
+PH_RUN_STATIC(int, GameManager::generateMaximumStarEach, 2);
+PH_RUN_STATIC(int, GameManager::starCount, 0);
+PH_RUN_STATIC(int, GameManager::maxStarOnBar, 6);
+PH_RUN_STATIC(int, GameManager::numberOfScenes, 5);
+PH_RUN_STATIC(bool, GameManager::starInitialized, false);
+PH_RUN_STATIC(int, GameManager::characterIndex, 0);
+PH_RUN_STATIC(bool, GameManager::allCharactersUnlocked, false);
+PH_RUN_STATIC(int, GameManager::loadingCount, 0);
+PH_RUN_STATIC(std::vector<int>, GameManager::amountOfStarInEachArea);
+PH_RUN_STATIC(std::vector<int>, GameManager::indexOfStarsActiveInArea1);
+PH_RUN_STATIC(std::vector<int>, GameManager::indexOfStarsActiveInArea2);
+PH_RUN_STATIC(std::vector<int>, GameManager::indexOfStarsActiveInArea3);
+PH_RUN_STATIC(std::vector<int>, GameManager::indexOfStarsActiveInArea4);
+PH_RUN_STATIC(std::vector<int>, GameManager::indexOfStarsActiveInArea5);
+PH_RUN_STATIC(std::vector<bool>, GameManager::starsGeneratedInArea);
+PH_RUN_STATIC(bool, GameManager::windowOpened, false);
+PH_RUN_STATIC(int, GameManager::sceneCounter, 0);
+PH_RUN_STATIC(int, GameManager::maxSceneCounter, 0);
+PH_RUN_STATIC(int, GameManager::adsCounter, 1);
+PH_RUN_STATIC(int, GameManager::maxAdsCounter, 6);
+PH_RUN_STATIC(bool, GameManager::kitchenDoorOpened, false);
 
 std::vector<int>& GameManager::IndexOfStarsActiveInArea(int room) {
   switch (room) {

@@ -6,9 +6,10 @@
 
 namespace ph {
 
-// The game-wide state that outlives a scene. Everything here is static and lives for the whole run; none of
-// it is written to disk (only the preference keys are). One instance sits on the main camera's object in the
-// house selection and in each room, where its two operations are looked up.
+// The game-wide state that outlives a scene. Everything here is static and lives for the whole run (run-wide
+// state: PH_RUN_STATIC gives each its start value); none of it is written to disk (only the preference keys are). One
+// instance sits on the main camera's object in the house selection and in each room, where its two operations are
+// looked up.
 class GameManager : public Behaviour {
   PH_COMPONENT_TYPE(GameManager)
  public:
@@ -60,8 +61,6 @@ class GameManager : public Behaviour {
 
   // The list of placed, uncollected star positions of room `room` (0 to 4).
   static std::vector<int>& IndexOfStarsActiveInArea(int room);
-  // Back to the values the process starts with (tests use it; the game never does).
-  static void ResetStaticState();
 };
 
 }  // namespace ph

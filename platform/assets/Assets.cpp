@@ -12,6 +12,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 
 namespace ph {
 
@@ -144,6 +145,9 @@ void ReadSpriteMeta(const std::string& file, ph::Sprite& s) {
   if (s.pixelsPerUnit <= 0) s.pixelsPerUnit = 100;
 }
 }  // namespace
+
+// A new run loads every asset afresh (the assets folder stays as configured).
+PH_ON_NEW_RUN(Assets::Clear());
 
 void Assets::SetRoot(const std::string& folder) {
   TheStore().root = folder;

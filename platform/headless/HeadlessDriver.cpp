@@ -5,12 +5,15 @@
 
 #include "platform/audio/SoundOutput.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/RunState.h"
 #include "platform/pointer/PointerRouter.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/scene/Fields.h"
 #include "platform/scenefile/SceneLoader.h"
 
 namespace ph {
+
+HeadlessDriver::NewRun::NewRun() { RunState::Reset(); }
 
 HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), ui(world), frameTime(ft) {
   world.screen = {w, h};

@@ -13,7 +13,13 @@ namespace ph {
 // Runs a world without a window for tests and tools: a fixed frame time, scripted touches, mouse and keys
 // at screen coordinates (pixels, origin bottom left), the interface layer and pointer routing, captured log
 // lines and recorded sound calls.
+// Starting a driver starts a new run: run-wide state (RunState) goes back to its start values before the
+// driver's world is built. One game world runs at a time.
 class HeadlessDriver {
+  struct NewRun {
+    NewRun();
+  } newRun_;  // first of all
+
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
   ~HeadlessDriver();

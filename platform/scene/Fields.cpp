@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/RunStatic.h"
 #include "platform/scene/SceneObject.h"
 
 namespace ph {
@@ -171,6 +172,12 @@ std::string ObjectPathOf(const Object* o) {
   if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->Path();
   if (auto* c = dynamic_cast<const Component*>(o)) return c->sceneObject().Path();
   return {};
+}
+
+std::string RunStaticName(const char* qualified) {
+  std::string s = qualified;
+  for (size_t at = s.find("::"); at != std::string::npos; at = s.find("::", at)) s.replace(at, 2, ".");
+  return s;
 }
 
 const char* TypeNameOf(const TypeInfo* t) { return t ? t->name.c_str() : "?"; }

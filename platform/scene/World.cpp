@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 #include "platform/scene/Fields.h"
 
 namespace ph {
@@ -11,6 +12,7 @@ namespace ph {
 namespace {
 World* g_current = nullptr;
 }
+PH_ON_NEW_RUN(g_current = nullptr);
 
 World::World() : tasks(time) {
   if (!g_current) g_current = this;

@@ -1,6 +1,7 @@
 #include "platform/system/Application.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 
 namespace ph {
 
@@ -15,6 +16,9 @@ State& TheState() {
   return s;
 }
 }  // namespace
+
+// The way links open stays as the front end set it.
+PH_ON_NEW_RUN(TheState().quit = false; TheState().reachable = true);
 
 void Application::Quit() {
   Log("Application quit requested");

@@ -18,8 +18,6 @@ namespace {
 class BedroomSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameManager::ResetStaticState();
-    CameraController::stop = false;
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
     ASSERT_TRUE(d.LoadScene("3. Bedroom Scene"));

@@ -5,6 +5,7 @@
 
 #include "core/CameraController.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/RunState.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 TEST(BedroomScriptTest, ThreeDropsLeaveTheirPicturesAndTheirResults) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  GameManager::ResetStaticState();
-  CameraController::stop = false;
+  RunState::Reset();
   fs::path out = fs::temp_directory_path() / ("playhouse-tour-" + std::to_string(::getpid()));
   fs::remove_all(out);
   fs::create_directories(out);

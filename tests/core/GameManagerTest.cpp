@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RunState.h"
 #include "progress/GameManager.h"
 
 namespace ph::test {
@@ -11,13 +12,13 @@ namespace {
 
 class GameManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { GameManager::ResetStaticState(); }
+  void SetUp() override { RunState::Reset(); }
   GameManager gm;
 };
 
 TEST_F(GameManagerTest, EachDistributionPlacesSixStarsAtMostTwoPerRoom) {
   for (uint32_t seed = 1; seed <= 50; ++seed) {
-    GameManager::ResetStaticState();
+    RunState::Reset();
     Random::Seed(seed);
     gm.AddAmountToStar();
     const auto& a = GameManager::amountOfStarInEachArea;

@@ -20,9 +20,6 @@ SoundClipRef RoomFixture::Sound(const std::string& name, float seconds) {
 }
 
 void RoomFixture::SetUp() {
-  GameManager::ResetStaticState();
-  CameraController::stop = false;
-  ItemMover::selectedItem = nullptr;
   Random::Seed(7);
   std::string bg = Svg("bg", 2000, 1000, false);
 
