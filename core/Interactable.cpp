@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/DropWalk.h"
 #include "core/ItemMover.h"
 #include "core/LoopPlayer.h"
 #include "core/MainScript.h"
 #include "core/PlacingObjectData.h"
 #include "core/SoundManager.h"
+#include "core/SpriteParts.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -56,54 +58,25 @@ void Interactable::OnStarted() {
   originalRotation = sceneObject().localRotation();
   initSortingOrder = GetLowesetSortingOrder();
   // The width of what is drawn: the first active sprite, else the first active skinned part.
-  auto drawn = [](Component* c) { return c->enabled(); };
-  bool measured = false;
-  for (SpriteView* v : sceneObject().GetComponentsInChildren<SpriteView>(false))
-    if (drawn(v)) {
-      boundsArea = v->bounds().size.x;
-      measured = true;
+  for (const SpritePart& part : SpritePartsOf(sceneObject(), Parts::ActiveOnly))
+    if (part.enabled()) {
+      boundsArea = part.bounds().size.x;
       break;
     }
-  if (!measured)
-    for (SkinnedSpriteView* v : sceneObject().GetComponentsInChildren<SkinnedSpriteView>(false))
-      if (drawn(v)) {
-        boundsArea = v->bounds().size.x;
-        break;
-      }
   if (isLoopType) myAudioSource = AddLoopPlayer(sceneObject(), ClipVolume);
 }
 
 // Sorting ----------------------------------------------------------------------------------------------------
 
-int Interactable::GetLowesetSortingOrder() {
-  auto sprites = sceneObject().GetComponentsInChildren<SpriteView>(true);
-  auto skinned = sceneObject().GetComponentsInChildren<SkinnedSpriteView>(true);
-  if (sprites.empty() && skinned.empty()) return 0;
-  int lowest = !sprites.empty() ? sprites.front()->sortingOrder : skinned.front()->sortingOrder;
-  for (SpriteView* v : sprites) lowest = std::min(lowest, v->sortingOrder);
-  for (SkinnedSpriteView* v : skinned) lowest = std::min(lowest, v->sortingOrder);
-  return lowest;
-}
+int Interactable::GetLowesetSortingOrder() { return LowestSortingOrder(sceneObject()); }
 
-int Interactable::GetHighestSortingOrder() {
-  auto sprites = sceneObject().GetComponentsInChildren<SpriteView>(true);
-  auto skinned = sceneObject().GetComponentsInChildren<SkinnedSpriteView>(true);
-  if (sprites.empty() && skinned.empty()) return 0;
-  int highest = !sprites.empty() ? sprites.front()->sortingOrder : skinned.front()->sortingOrder;
-  for (SpriteView* v : sprites) highest = std::max(highest, v->sortingOrder);
-  for (SkinnedSpriteView* v : skinned) highest = std::max(highest, v->sortingOrder);
-  return highest;
-}
+int Interactable::GetHighestSortingOrder() { return HighestSortingOrder(sceneObject()); }
 
 void Interactable::ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer) {
   int d = l - GetLowesetSortingOrder();
-  for (SpriteView* v : sceneObject().GetComponentsInChildren<SpriteView>(true)) {
-    v->sortingLayerName = sortingOrderLayer;
-    v->sortingOrder += d;
-  }
-  for (SkinnedSpriteView* v : sceneObject().GetComponentsInChildren<SkinnedSpriteView>(true)) {
-    v->sortingLayerName = sortingOrderLayer;
-    v->sortingOrder += d;
+  for (const SpritePart& part : SpritePartsOf(sceneObject())) {
+    *part.sortingLayerName = sortingOrderLayer;
+    *part.sortingOrder += d;
   }
 }
 
@@ -183,13 +156,6 @@ void Interactable::EndAction() {
 
 // Drop resolution ----------------------------------------------------------------------------------------------
 
-std::vector<int> Interactable::AreaIndicesOf(const HitShape& shape) const {
-  std::vector<int> out;
-  for (size_t j = 0; j < arrayOfAreasToCollideWith.size(); ++j)
-    if (arrayOfAreasToCollideWith[j].get() == &shape) out.push_back(static_cast<int>(j));
-  return out;
-}
-
 void Interactable::SortForArea(PlacingObjectData& area) {
   if (area.isToUseWorldSpace)
     ChangeMySortingOrderAccordingToWorld();
@@ -216,28 +182,25 @@ void Interactable::MoveOntoPoint(PlacingObjectData& area, SceneObject& point) {
   });
 }
 
-bool Interactable::PlaceInArea(PlacingObjectData& area, int index, bool foundBelow) {
+void Interactable::PlaceInArea(const AreaOffer& offer, bool foundBelow) {
   SceneObject& o = sceneObject();
-  if (area.arrayOfPoints.empty()) {
+  PlacingObjectData& area = offer.area;
+  if (!offer.point) {
     o.SetParent(&area.sceneObject(), true);
     o.SetLocalScale(originalScale);
     SortForArea(area);
     if (foundBelow) MotionTween::Move(o, {o.position().x, area.sceneObject().position().y, 0}, kFall);
     PlayOnOwnPlayer(animationToTrigger);
     lastInteractedWithObject = &area.sceneObject();
-    return true;
+    return;
   }
-  int k = FindNearestAvailableChildPointInArea(index);
-  if (k == -1) return false;
-  SceneObject* point = area.arrayOfPoints[static_cast<size_t>(k)].get();
-  if (!point) return false;
-  MoveOntoPoint(area, *point);
+  MoveOntoPoint(area, *offer.point);
   if (area.isTouchedObjectReset) {
     Ref<Interactable> self(this);
     MotionTween::Scale(o, Vec3{0, 0, 0}, kPointMove).OnComplete([self] {
       if (self) self->ResetMe();
     });
-    if (!foundBelow) return true;  // a bin at the drop point leaves the last area as it was
+    if (!foundBelow) return;  // a bin at the drop point leaves the last area as it was
   }
   if (area.clipToPlay) {
     PlayOnOwnPlayer(area.clipToPlay);
@@ -249,7 +212,6 @@ bool Interactable::PlaceInArea(PlacingObjectData& area, int index, bool foundBel
     if (auto* areaItem = area.sceneObject().GetComponent<Interactable>()) areaItem->isAllowToChangeAnimation = false;
   }
   lastInteractedWithObject = &area.sceneObject();
-  return true;
 }
 
 void Interactable::InteractedWith() {
@@ -261,17 +223,12 @@ void Interactable::InteractedWith() {
   if (DetectOnlyGroundWithinSomething) {
     groundFound = std::any_of(hits.begin(), hits.end(), [](HitShape* h) { return h->sceneObject().tag == kGround; });
   } else {
-    for (HitShape* h : hits) {
-      auto* area = h->sceneObject().GetComponent<PlacingObjectData>();
-      if (area && area->enabled()) {
-        for (int j : AreaIndicesOf(*h)) {
-          Log("Object is dragged inside an area");
-          if (PlaceInArea(*area, j, false)) return;
-        }
-        continue;
-      }
-      if (h->sceneObject().tag == kGround) groundFound = true;
-    }
+    auto placed = [&](const AreaOffer& offer) {
+      PlaceInArea(offer, false);
+      return true;
+    };
+    auto ground = [&](HitShape& h) { groundFound |= h.sceneObject().tag == kGround; };
+    if (WalkDropAreas(*this, hits, AreaRule::EnabledAreas, "Object is dragged inside an area", placed, ground)) return;
   }
   if (groundFound) {
     ChangeMySortingOrderAccordingToWorld();
@@ -288,18 +245,14 @@ void Interactable::InteractedWith() {
     groundFound = std::any_of(below.begin(), below.end(),
                               [](const RaycastHit& h) { return h.shape->sceneObject().tag == kGround; });
   } else {
-    for (const RaycastHit& hit : below) {
-      HitShape* h = hit.shape;
-      auto* area = h->sceneObject().GetComponent<PlacingObjectData>();
-      if (area && area->enabled()) {
-        for (int j : AreaIndicesOf(*h)) {
-          Log("We raycasted and get an area with points or nor..");
-          if (PlaceInArea(*area, j, true)) return;
-        }
-        continue;
-      }
-      if (h->sceneObject().tag == kGround) groundFound = true;
-    }
+    auto placed = [&](const AreaOffer& offer) {
+      PlaceInArea(offer, true);
+      return true;
+    };
+    auto ground = [&](HitShape& h) { groundFound |= h.sceneObject().tag == kGround; };
+    if (WalkDropAreas(*this, ShapesOf(below), AreaRule::EnabledAreas,
+                      "We raycasted and get an area with points or nor..", placed, ground))
+      return;
   }
   if (groundFound)
     DetectNearestGround(false);

@@ -12,6 +12,7 @@
 namespace ph {
 
 class PlacingObjectData;
+struct AreaOffer;
 
 using OnTocuhStart = Event<>;
 using OnTocuhEnded = Event<>;
@@ -73,12 +74,10 @@ class Interactable : public Behaviour {
  protected:
   void SortForArea(PlacingObjectData& area);
   void PlayOnOwnPlayer(const AnimationClipRef& clip);
-  // Which entries of arrayOfAreasToCollideWith are this very shape.
-  std::vector<int> AreaIndicesOf(const HitShape& shape) const;
 
  private:
-  // Into an accepting area found at the drop point or below it; false when all its points are taken.
-  bool PlaceInArea(PlacingObjectData& area, int index, bool foundBelow);
+  // Into an accepting area (core/DropWalk.h) found at the drop point or below it.
+  void PlaceInArea(const AreaOffer& offer, bool foundBelow);
   void MoveOntoPoint(PlacingObjectData& area, SceneObject& point);
 };
 

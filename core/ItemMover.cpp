@@ -5,6 +5,7 @@
 #include "core/MainScript.h"
 #include "core/PlacingObjectData.h"
 #include "core/SoundManager.h"
+#include "core/SpriteParts.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteView.h"
@@ -95,8 +96,7 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
   item->StartAction();
   if (!itemRef || !selectedItem) return;
 
-  for (SpriteView* v : o.GetComponentsInChildren<SpriteView>(false)) v->sortingLayerName = "Drag_Layer";
-  for (SkinnedSpriteView* v : o.GetComponentsInChildren<SkinnedSpriteView>(false)) v->sortingLayerName = "Drag_Layer";
+  SetSortingLayer(o, "Drag_Layer", Parts::ActiveOnly);
   offset = o.position() - PointerWorld(world().input.mousePosition());
   for (PlacingObjectData* area : o.GetComponentsInChildren<PlacingObjectData>(true))
     if (auto* shape = area->sceneObject().GetComponent<HitShape>()) shape->SetEnabled(false);

@@ -38,8 +38,9 @@ TEST_F(BedroomSceneTest, TheRoomIsMeasuredFromItsBackground) {
   EXPECT_FLOAT_EQ(MainScript::maxHeightFromCenter, 5.0f);
   auto* cc = CameraController::instance.get();
   ASSERT_NE(cc, nullptr);
-  EXPECT_LT(cc->minimum_CameraX, 0);  // wider than the view: it pans
-  EXPECT_GT(cc->maximum_CameraX, 0);
+  // The background is 30 units wide at x = 0 and the view's half-width is 5 × 1280 / 720 = 80 / 9.
+  EXPECT_NEAR(cc->minimum_CameraX, -55.0f / 9, 1e-4);
+  EXPECT_NEAR(cc->maximum_CameraX, 55.0f / 9, 1e-4);
   EXPECT_EQ(d.world.activeSceneName(), "3. Bedroom Scene");
 }
 
@@ -57,7 +58,7 @@ TEST_F(BedroomSceneTest, ABallGoesOnTheShelfOneIntoTheBinAndOneFallsFromMidAir) 
   SceneObject* blocks = Item("Blocks");
   DragTo(blocks, {0, 3, 0});
   EXPECT_NEAR(blocks->position().y, -2, 1e-3);  // fell to the floor's line
-  EXPECT_EQ(blocks->GetComponent<SpriteView>()->sortingOrder, Interactable::DepthValue(-2) * 35);
+  EXPECT_EQ(blocks->GetComponent<SpriteView>()->sortingOrder, (500 + 200) * 35);
 }
 
 TEST_F(BedroomSceneTest, TheMusicBoxMakesTheStandDance) {

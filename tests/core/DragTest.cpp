@@ -1,5 +1,5 @@
 #include "platform/assets/Assets.h"
-#include "tests/core/RoomFixture.h"
+#include "tests/support/RoomFixture.h"
 
 namespace ph::test {
 namespace {
@@ -91,7 +91,12 @@ TEST_F(DragTest, ATouchWithinTheReleaseDelayIsIgnored) {
   d.TouchUp(Screen({5, -3, 0}));
   Release();
   EXPECT_EQ(ItemMover::selectedItem.get(), nullptr);
+  // Until its release runs the first item is still the selected one: the new finger's moves carry it, and it
+  // lands on the floor where that finger left it.
   EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_NEAR(a->position().x, 5, 1e-4);
+  EXPECT_NEAR(a->position().y, -3.2f, 1e-4);
+  EXPECT_EQ(a->GetComponent<SpriteView>()->sortingOrder, (500 + 320) * 35);
 }
 
 TEST_F(DragTest, AreasCarriedByTheDraggedItemAreOffUntilItsDrop) {

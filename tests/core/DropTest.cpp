@@ -1,6 +1,6 @@
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/assets/Assets.h"
-#include "tests/core/RoomFixture.h"
+#include "tests/support/RoomFixture.h"
 
 namespace ph::test {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(DropTest, OnTheFloorItStaysWhereReleased) {
   Vec3 p = cup->position();
   EXPECT_NEAR(p.x, 2, 1e-3);
   EXPECT_NEAR(p.y, -4, 1e-3);
-  EXPECT_EQ(cup->GetComponent<SpriteView>()->sortingOrder, Interactable::DepthValue(p.y) * 35);
+  EXPECT_EQ(cup->GetComponent<SpriteView>()->sortingOrder, (500 + 400) * 35);
   d.StepSeconds(0.6f);
   EXPECT_EQ(cup->position(), p);
 }
@@ -83,6 +83,7 @@ TEST_F(DropTest, InMidAirItFallsInHalfASecondOrGoesHomeWithNothingBelow) {
   d.StepSeconds(0.25f);
   EXPECT_NEAR(cup->position().y, -2, 1e-4);
   EXPECT_EQ(cup->GetComponent<SpriteView>()->sortingLayerName, "Default");
+  EXPECT_NEAR(cup->localScale().x, 1.0f, 1e-5) << "carried high it was 0.4; landed, the depth scale of y = -2";
 
   DragItem({1, -1.8f, 0}, {12, 2, 0});  // beyond the floor's end: nothing below
   d.StepSeconds(0.06f);
@@ -142,6 +143,25 @@ TEST_F(DropTest, ARestoredItemOnItsPointStaysThere) {
   cup->GetComponent<Interactable>()->InteractedWith();
   d.StepSeconds(0.3f);
   EXPECT_EQ(cup->parent(), shelf->arrayOfPoints[1].get());
+}
+
+TEST_F(DropTest, ALandedItemTakesTheDepthOfWhereItLands) {
+  SceneObject* ledge = d.world.CreateObject("Ledge");  // a floor line at y = -1 for x in [3, 5]
+  ledge->tag = "Ground";
+  ledge->SetPosition({4, -1, 0});
+  auto* shape = ledge->AddComponent<HitShape>();
+  shape->size = {2, 0.5f};
+  shape->offset = {0, -0.25f};
+  shape->isTrigger = true;
+  SceneObject* cup = AddItem("Cup", {-3, -3, 0});
+  d.Step();
+  DragItem({-3, -2.8f, 0}, {4, 2, 0});
+  d.StepSeconds(0.06f);
+  EXPECT_NEAR(cup->localScale().x, 0.4f, 1e-5);  // carried above the floor
+  d.StepSeconds(0.6f);
+  EXPECT_NEAR(cup->position().y, -1, 1e-4);
+  EXPECT_NEAR(cup->localScale().x, 0.7f, 1e-5);
+  EXPECT_EQ(cup->GetComponent<SpriteView>()->sortingOrder, (500 + 100) * 35);
 }
 
 TEST_F(DropTest, ABoxFreezesItsBodyWhenItLands) {

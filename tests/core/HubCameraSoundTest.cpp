@@ -1,6 +1,6 @@
 #include "core/InteractableEventHandler.h"
 #include "platform/assets/Assets.h"
-#include "tests/core/RoomFixture.h"
+#include "tests/support/RoomFixture.h"
 
 namespace ph::test {
 namespace {

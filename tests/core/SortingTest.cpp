@@ -1,4 +1,4 @@
-#include "tests/core/RoomFixture.h"
+#include "tests/support/RoomFixture.h"
 
 namespace ph::test {
 namespace {
