@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/CameraController.h"
 #include "core/Interactable.h"
 #include "core/ItemMover.h"
@@ -68,6 +70,36 @@ TEST_F(BedroomSceneTest, TheMusicBoxMakesTheStandDance) {
   EXPECT_EQ(box->parent(), d.world.FindByPath("Stand/Spot"));
   EXPECT_EQ(d.world.FindByPath("Stand")->GetComponent<AnimationPlayer>()->currentState(), "MusicBoxPlay");
   EXPECT_TRUE(d.world.FindByPath("Stand/Notes")->activeSelf());
+}
+
+TEST_F(BedroomSceneTest, TheViewPansToItsWallsAndNoFurtherAtAnyWindowSize) {
+  auto* cc = CameraController::instance.get();
+  SceneObject* camera = d.world.MainCamera() ? &d.world.MainCamera()->sceneObject() : nullptr;
+  ASSERT_NE(camera, nullptr);
+  const float wall = 15;  // the background is 30 units wide, centred on x = 0
+  auto pan = [&](float fromX, float toX) {
+    float y = d.world.screen.height * 0.85f;  // the wall above the shelves
+    d.Drag({fromX, y}, {toX, y}, 6);
+  };
+  pan(1200, 80);  // to the right wall
+  EXPECT_NEAR(camera->position().x + 5.0f * 1280 / 720, wall, 1e-3);
+
+  d.world.screen = {1200, 400};  // as wide as the room: it shows all of it and cannot pan
+  d.Step();
+  EXPECT_NEAR(cc->minimum_CameraX, 0, 1e-3);
+  EXPECT_NEAR(cc->maximum_CameraX, 0, 1e-3);
+  EXPECT_NEAR(camera->position().x, 0, 1e-3);
+
+  d.world.screen = {800, 600};  // narrower: both walls can be reached, no further
+  d.Step();
+  pan(80, 760);
+  EXPECT_NEAR(camera->position().x - 5.0f * 800 / 600, -wall, 1e-3);
+  pan(760, 40);
+  pan(760, 40);
+  EXPECT_NEAR(camera->position().x + 5.0f * 800 / 600, wall, 1e-3);
+  d.world.screen = {1280, 720};  // back: re-clamped inside the new limits at once
+  d.Step();
+  EXPECT_NEAR(camera->position().x, cc->maximum_CameraX, 1e-3);
 }
 
 }  // namespace
