@@ -102,6 +102,24 @@ TEST_F(BedroomSceneTest, TheViewPansToItsWallsAndNoFurtherAtAnyWindowSize) {
   EXPECT_NEAR(camera->position().x, cc->maximum_CameraX, 1e-3);
 }
 
+TEST_F(BedroomSceneTest, AToyLetGoAnywhereAboveTheRugLiesOnItAtTheRugsDepth) {
+  SceneObject* blocks = Item("Blocks");
+  auto* view = blocks->GetComponent<SpriteView>();
+  int rugOrder = Item("Rug")->GetComponent<SpriteView>()->sortingOrder;
+  for (float releaseY : {-3.7f, 1.0f, 4.9f}) {
+    SCOPED_TRACE("let go at y = " + std::to_string(releaseY));
+    DragTo(blocks, {-8, releaseY, 0});
+    SceneObject* point = blocks->parent();
+    ASSERT_TRUE(point == d.Find("Rug/Left") || point == d.Find("Rug/Right"));
+    float y = point->position().y;
+    EXPECT_NEAR(blocks->position().y, y, 1e-4);
+    EXPECT_NEAR(blocks->localScale().x, 1.0f, 1e-5);  // full size, as everything that low on the floor
+    EXPECT_EQ(view->sortingOrder, Interactable::DepthValue(y) * 35);
+    EXPECT_GT(view->sortingOrder, rugOrder);
+    EXPECT_EQ(view->sortingLayerName, "Default");
+  }
+}
+
 }  // namespace
 }  // namespace ph::test
 
