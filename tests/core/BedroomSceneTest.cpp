@@ -120,6 +120,21 @@ TEST_F(BedroomSceneTest, AToyLetGoAnywhereAboveTheRugLiesOnItAtTheRugsDepth) {
   }
 }
 
+TEST_F(BedroomSceneTest, TheSaltShakerEndsUprightHoweverShortlyItIsHeld) {
+  SceneObject* shaker = d.Find("Table/Salt Shaker");
+  for (float held : {0.0f, 0.3f, 0.8f}) {
+    SCOPED_TRACE("held " + std::to_string(held) + " s");
+    Vec2 at = d.ToScreen(shaker->position() + Vec3{0, 0.6f, 0});
+    d.TouchDown(at);
+    d.Step();
+    d.StepSeconds(held);
+    d.TouchUp(at);
+    d.StepSeconds(1.0f);
+    float z = shaker->eulerAngles().z;
+    EXPECT_NEAR(std::remainder(z, 360.0f), 0, 0.5f);
+  }
+}
+
 }  // namespace
 }  // namespace ph::test
 
