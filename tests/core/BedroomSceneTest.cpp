@@ -135,6 +135,47 @@ TEST_F(BedroomSceneTest, TheSaltShakerEndsUprightHoweverShortlyItIsHeld) {
   }
 }
 
+TEST_F(BedroomSceneTest, EveryToyIsTouchedWhereItIsDrawn) {
+  int items = 0;
+  for (Interactable* item : d.world.FindObjectsOfType<Interactable>()) {
+    SCOPED_TRACE(item->sceneObject().name);
+    auto* view = item->sceneObject().GetComponent<SpriteView>();
+    auto* shape = item->sceneObject().GetComponent<HitShape>();
+    ASSERT_TRUE(view && shape);
+    Bounds drawn = view->bounds(), touched = shape->bounds();
+    for (int axis = 0; axis < 2; ++axis) {
+      auto lo = [axis](Vec3 v) { return axis ? v.y : v.x; };
+      EXPECT_NEAR(lo(touched.min()), lo(drawn.min()), 0.05f) << (axis ? "bottom" : "left");
+      EXPECT_NEAR(lo(touched.max()), lo(drawn.max()), 0.05f) << (axis ? "top" : "right");
+    }
+    // Things that stand have their pivot at their base: their position is their lowest drawn point.
+    EXPECT_NEAR(drawn.min().y, item->sceneObject().position().y, 0.01f);
+    ++items;
+  }
+  EXPECT_GE(items, 10);
+}
+
+TEST_F(BedroomSceneTest, TheMusicBoxPlaysItsTuneOnTheStandAtItsOwnSizeAndTheRugPlaysNoMusic) {
+  SceneObject* box = Item("Music Box");
+  float width = box->GetComponent<SpriteView>()->bounds().size.x;
+  DragTo(Item("Duck"), {-8, -3.5f, 0});
+  EXPECT_EQ(Item("Duck")->parent()->parent(), Item("Rug"));
+  EXPECT_EQ(d.sound.Count("play", "sounds/music_loop.wav"), 1) << "the background music, once";
+
+  DragTo(box, {5, 2.4f, 0});
+  ASSERT_EQ(box->parent(), d.Find("Stand/Spot"));
+  EXPECT_NEAR(box->GetComponent<SpriteView>()->bounds().size.x, width, 1e-3) << "not squashed by the stand";
+  auto* stand = d.Find("Stand")->GetComponent<PlacingObjectData>();
+  ASSERT_TRUE(stand->myAudioSource);
+  EXPECT_TRUE(stand->myAudioSource->isPlaying());
+  EXPECT_EQ(stand->myAudioSource->clip, Assets::Sound("sounds/music_box.wav"));
+  EXPECT_EQ(d.sound.calls.back().op, "play");
+  EXPECT_TRUE(d.sound.calls.back().loop);
+
+  DragTo(box, {6, -4, 0});  // taken off the stand: the tune stops
+  EXPECT_FALSE(stand->myAudioSource->isPlaying());
+}
+
 }  // namespace
 }  // namespace ph::test
 
