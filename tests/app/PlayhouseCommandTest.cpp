@@ -4,6 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 // The playhouse executable as a player or a packager runs it: a real process, its exit code and its output.
@@ -103,6 +108,44 @@ TEST_F(PlayhouseCommandTest, InstalledItRunsFromAnywhereThroughASymlinkOnPath) {
   Result help = Shell(path + "playhouse --help");
   for (const char* variable : {"PLAYHOUSE_DATA_DIR", "PLAYHOUSE_ASSETS", "PLAYHOUSE_FONT", "SDL_VIDEODRIVER"})
     EXPECT_NE(help.output.find(variable), std::string::npos) << variable;
+}
+
+// The run command needs no test-only packages, and the README's benchmark commands do not share (and so
+// never find switched off) the folder the run command builds in.
+TEST_F(PlayhouseCommandTest, TheRunCommandInstallsOnlyWhatTheGameNeedsAndBenchmarksBuildApart) {
+  auto packages = [](const std::string& task) {
+    Result r = Shell("bash " + Quote(PLAYHOUSE_SOURCE_DIR "/tools/setup.sh") + " --list " + task);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::set<std::string> names;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) names.insert(line);
+    return names;
+  };
+  std::set<std::string> game = packages("game"), all = packages("test");
+  EXPECT_TRUE(game.count("libsdl2-dev") && game.count("cmake") && game.count("fonts-dejavu-core"));
+  for (const char* testOnly :
+       {"mono-mcs", "mono-runtime", "clang", "libgtest-dev", "libgmock-dev", "googletest", "libbenchmark-dev"}) {
+    EXPECT_EQ(game.count(testOnly), 0u) << testOnly;
+    EXPECT_EQ(all.count(testOnly), 1u) << testOnly;
+  }
+  for (const std::string& p : game) EXPECT_EQ(all.count(p), 1u) << p;
+
+  auto text = [](const char* file) {
+    std::ifstream f(std::string(PLAYHOUSE_SOURCE_DIR "/") + file);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  std::string run = text("tools/run.sh"), readme = text("README.md");
+  EXPECT_NE(run.find("setup.sh game"), std::string::npos);
+  EXPECT_NE(run.find("-B build/release -DCMAKE_BUILD_TYPE=Release -DPLAYHOUSE_TESTS=OFF -DPLAYHOUSE_BENCH=OFF"),
+            std::string::npos);
+  std::string bench = readme.substr(readme.find("## Benchmarks"));
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(bench, m, std::regex("cmake -S \\. -B (\\S+) ([^&\\n]*)")));
+  std::string folder = m[1], flags = m[2];
+  EXPECT_NE(folder, "build/release") << "the run command's folder, benchmarks switched off";
+  EXPECT_NE(flags.find("-DPLAYHOUSE_BENCH=ON"), std::string::npos) << flags;
+  for (const char* b : {"runtime_bench", "interaction_bench", "render_bench", "startup_bench"})
+    EXPECT_NE(bench.find("./" + folder + "/" + b), std::string::npos) << b;
 }
 
 }  // namespace
