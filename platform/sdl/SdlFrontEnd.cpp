@@ -283,19 +283,19 @@ int SdlFrontEnd::Run(World& world) {
     }
     for (const std::string& label : actions.screenshots)
       if (!TakeScreenshot(MarkPath(++marks, label))) status = 1;
-    if (window_) {
-      if (draw) {
-        SDL_RenderPresent(windowRenderer_.get());
-        std::swap(list, shown_);
-        redraw_ = false;
-      }
-      // Vsync may be promised and not given (software GL, no compositor): the cap holds either way.
-      double wait = 1000.0 / frameCap_ - (NowMs() - now);
-      if (wait > 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+    if (window_ && draw) {
+      SDL_RenderPresent(windowRenderer_.get());
+      std::swap(list, shown_);
+      redraw_ = false;
     }
     if (frame == 0) {
       firstFrameMs_ = NowMs() - openedAt_;
       Log("First frame after " + std::to_string(int(firstFrameMs_)) + " ms");
+    }
+    if (window_) {
+      // Vsync may be promised and not given (software GL, no compositor): the cap holds either way.
+      double wait = 1000.0 / frameCap_ - (NowMs() - now);
+      if (wait > 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
     }
     ++frame;
     if (Application::quitRequested() || backQuits) running = false;
