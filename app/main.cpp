@@ -24,6 +24,7 @@ namespace {
 const char* kUsage =
     "usage: playhouse [--scene NAME|FILE] [--data-dir DIR] [--windowed|--fullscreen] [--offline]\n"
     "                 [--headless] [--frames N] [--script FILE] [--screenshot FILE.png]\n"
+    "                 [--quiet|--verbose] [--version]\n"
     "\n"
     "  --scene NAME|FILE   the scene to start with: a name from assets/scenes, or a scene file\n"
     "  --data-dir DIR      where saved rooms and preferences live\n"
@@ -33,7 +34,19 @@ const char* kUsage =
     "  --frames N          stop after N frames (headless default: 120, or the end of the script)\n"
     "  --script FILE       feed touches, mouse, keys and screenshot marks (docs/script-format.md)\n"
     "  --screenshot FILE   write the last frame as PNG; script marks go beside it as FILE-1.png, ...\n"
-    "Keys: F1 debug overlay, F11 fullscreen, Escape back.\n";
+    "  --quiet             warnings and errors only\n"
+    "  --verbose           debug lines too, the sound system's own among them\n"
+    "  --version           print the version and stop\n"
+    "\n"
+    "Environment:\n"
+    "  PLAYHOUSE_DATA_DIR  saved data when --data-dir is not given (else $XDG_DATA_HOME/playhouse,\n"
+    "                      else ~/.local/share/playhouse)\n"
+    "  PLAYHOUSE_ASSETS    the assets folder, when none is installed with the game or in its build tree\n"
+    "  PLAYHOUSE_FONT      the font for text (default DejaVu Sans)\n"
+    "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   which display and sound system SDL uses\n"
+    "\n"
+    "Keys: F1 debug overlay, F11 fullscreen, Ctrl+Q quits; Escape quits too while no scene uses it as\n"
+    "the back key. Closing the window, Ctrl+C and SIGTERM end the game as well.\n";
 
 // A scene file given by path plays under the name it declares (or its file name).
 std::string RegisterSceneFile(ph::World& world, const std::string& path) {
@@ -91,6 +104,13 @@ int main(int argc, char** argv) {
       script = value();
     } else if (a == "--screenshot") {
       options.screenshot = value();
+    } else if (a == "--quiet") {
+      ph::SetLogThreshold(ph::LogLevel::Warning);
+    } else if (a == "--verbose") {
+      ph::SetLogThreshold(ph::LogLevel::Debug);
+    } else if (a == "--version") {
+      std::printf("playhouse %s\n", PLAYHOUSE_VERSION);
+      return 0;
     } else if (a == "--help" || a == "-h") {
       std::printf("%s", kUsage);
       return 0;
@@ -106,6 +126,7 @@ int main(int argc, char** argv) {
   }
 
   std::string assets = ph::FindAssetsFolder(argv[0]);
+  ph::LogDebug("Assets from " + assets);
   ph::Assets::SetRoot(assets);
   ph::Application::SetNetworkReachable(!offline);
 
@@ -131,10 +152,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<ph::SoundBackend> audio = ph::OpenSdlAudio();
   ph::SoundOutput::Of(world).Use(audio.get());
 
-  ph::SdlFrontEnd frontEnd;
-  if (!frontEnd.Open(options)) return 1;
   world.screen = {options.width, options.height};
-
   if (scene.empty()) {
     for (const char* candidate : {"1. Main Menu Scene", "3. Bedroom Scene", "demo"})
       if (world.SceneExists(candidate)) {
@@ -144,9 +162,15 @@ int main(int argc, char** argv) {
   } else if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && std::filesystem::exists(scene)) {
     scene = RegisterSceneFile(world, scene);
   }
-  bool loaded = !scene.empty() && world.LoadSceneNow(scene) && world.ObjectCount() > 0;
-  if (!loaded) ph::LogError("No scene to play ('" + scene + "'): see the lines above, and assets/scenes");
-  int status = frontEnd.Run(world);
+  // Before any window opens: a scene that cannot be played ends the run, in a window as headless.
+  if (scene.empty() || !world.LoadSceneNow(scene) || world.ObjectCount() == 0) {
+    ph::LogError("No scene to play ('" + scene + "'): see the lines above, and " + assets + "/scenes");
+    ph::SoundOutput::Of(world).Use(nullptr);
+    return 1;
+  }
+
+  ph::SdlFrontEnd frontEnd;
+  int status = frontEnd.Open(options) ? frontEnd.Run(world) : 1;
   ph::SoundOutput::Of(world).Use(nullptr);
-  return loaded ? status : 1;
+  return status;
 }

@@ -9,6 +9,11 @@ if(TEST_SOURCES)
     target_link_libraries(playhouse_tests PRIVATE playhouse_game)
   endif()
   target_compile_definitions(playhouse_tests PRIVATE PLAYHOUSE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The command tests run the game itself, installed too.
+  target_compile_definitions(playhouse_tests PRIVATE PLAYHOUSE_EXE="$<TARGET_FILE:playhouse>"
+                                                     PLAYHOUSE_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                                                     CMAKE_COMMAND_PATH="${CMAKE_COMMAND}")
+  add_dependencies(playhouse_tests playhouse)
   gtest_discover_tests(playhouse_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
   # The whole binary in one process, in a random order, twice: state one test leaves behind fails another.
   add_test(NAME playhouse_tests.whole-shuffled-twice COMMAND playhouse_tests --gtest_shuffle --gtest_repeat=2

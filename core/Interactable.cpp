@@ -86,9 +86,14 @@ int Interactable::DepthValue(float y) {
   return std::abs(b - a);
 }
 
-void Interactable::ChangeMySortingOrderAccordingToWorld() {
-  int order = DepthValue(sceneObject().position().y) * 35;
-  if (ItemMover::instance) ItemMover::instance->ChangeMyScaleAccordingToWorld(&sceneObject());
+void Interactable::ChangeMySortingOrderAccordingToWorld() { SortByDepthAt(sceneObject().position().y, 0); }
+
+void Interactable::SortByDepthAt(float y, int lowestOrder) {
+  int order = std::max(DepthValue(y) * 35, lowestOrder);
+  if (ItemMover::instance) {
+    float s = ItemMover::instance->ScaleAt(y);
+    sceneObject().SetLocalScale({s, s, s});
+  }
   ChangeMySortingOrderAccordingToPlace(order, "Default");
 }
 
@@ -156,9 +161,10 @@ void Interactable::EndAction() {
 
 // Drop resolution ----------------------------------------------------------------------------------------------
 
-void Interactable::SortForArea(PlacingObjectData& area) {
+void Interactable::SortForArea(PlacingObjectData& area, float landingY) {
+  // By the depth of where the item comes to rest, not of where it was let go; and never behind the area.
   if (area.isToUseWorldSpace)
-    ChangeMySortingOrderAccordingToWorld();
+    SortByDepthAt(landingY, area.getSortingOrderToPlace());
   else
     ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), "Default");
 }
@@ -174,7 +180,7 @@ void Interactable::MoveOntoPoint(PlacingObjectData& area, SceneObject& point) {
   o.SetParent(&point, true);
   o.SetLocalScale(originalScale);
   o.SetLocalRotation(originalRotation);
-  SortForArea(area);
+  SortForArea(area, point.position().y);
   Ref<PlacingObjectData> a(&area);
   Ref<SceneObject> p(&point);
   MotionTween::Move(o, point.position(), kPointMove).OnComplete([a, p] {
@@ -188,7 +194,7 @@ void Interactable::PlaceInArea(const AreaOffer& offer, bool foundBelow) {
   if (!offer.point) {
     o.SetParent(&area.sceneObject(), true);
     o.SetLocalScale(originalScale);
-    SortForArea(area);
+    SortForArea(area, foundBelow ? area.sceneObject().position().y : o.position().y);
     if (foundBelow) MotionTween::Move(o, {o.position().x, area.sceneObject().position().y, 0}, kFall);
     PlayOnOwnPlayer(animationToTrigger);
     lastInteractedWithObject = &area.sceneObject();

@@ -9,6 +9,11 @@ namespace ph {
 
 bool SpritePart::enabled() const { return view->enabled(); }
 
+bool SpritePart::HasSprite() const {
+  return skinned ? static_cast<bool>(static_cast<SkinnedSpriteView*>(view)->sprite)
+                 : static_cast<bool>(static_cast<SpriteView*>(view)->sprite);
+}
+
 Bounds SpritePart::bounds() const {
   return skinned ? static_cast<SkinnedSpriteView*>(view)->bounds() : static_cast<SpriteView*>(view)->bounds();
 }

@@ -18,6 +18,7 @@ struct SpritePart {
   bool skinned = false;  // a SkinnedSpriteView
 
   bool enabled() const;
+  bool HasSprite() const;
   Bounds bounds() const;  // what it draws, in the world
 };
 
