@@ -24,7 +24,7 @@ namespace {
 const char* kUsage =
     "usage: playhouse [--scene NAME|FILE] [--data-dir DIR] [--windowed|--fullscreen] [--offline]\n"
     "                 [--headless] [--frames N] [--script FILE] [--screenshot FILE.png]\n"
-    "                 [--quiet|--verbose] [--version]\n"
+    "                 [--state FILE.json] [--quiet|--verbose] [--version]\n"
     "\n"
     "  --scene NAME|FILE   the scene to start with: a name from assets/scenes, or a scene file\n"
     "  --data-dir DIR      where saved rooms and preferences live\n"
@@ -34,6 +34,8 @@ const char* kUsage =
     "  --frames N          stop after N frames (headless default: 120, or the end of the script)\n"
     "  --script FILE       feed touches, mouse, keys and screenshot marks (docs/script-format.md)\n"
     "  --screenshot FILE   write the last frame as PNG; script marks go beside it as FILE-1.png, ...\n"
+    "  --state FILE        write a JSON snapshot of the game at the end; script marks go beside it as\n"
+    "                      FILE-1.json, ... (docs/script-format.md)\n"
     "  --quiet             warnings and errors only\n"
     "  --verbose           debug lines too, the sound system's own among them\n"
     "  --version           print the version and stop\n"
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
       script = value();
     } else if (a == "--screenshot") {
       options.screenshot = value();
+    } else if (a == "--state") {
+      options.state = value();
     } else if (a == "--quiet") {
       ph::SetLogThreshold(ph::LogLevel::Warning);
     } else if (a == "--verbose") {

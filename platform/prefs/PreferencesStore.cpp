@@ -88,6 +88,8 @@ PreferencesStore& PreferencesStore::Shared() {
   return *s;
 }
 
+const PreferencesStore* PreferencesStore::SharedIfOpen() { return SharedSlot().get(); }
+
 void PreferencesStore::ResetShared(const std::string& filePath) {
   auto& s = SharedSlot();
   if (filePath.empty())

@@ -17,10 +17,13 @@ class PreferencesStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   const std::string& filePath() const { return path_; }
+  const std::map<std::string, int>& values() const { return values_; }
   bool lastWriteOk() const { return lastWriteOk_; }
 
   // The store of the running game, in the data folder ("preferences.json").
   static PreferencesStore& Shared();
+  // The shared store if it has been opened; null otherwise (nothing is created).
+  static const PreferencesStore* SharedIfOpen();
   // Points the shared store at another file (tests, --data-dir); reloads it.
   static void ResetShared(const std::string& filePath = "");
 

@@ -14,6 +14,7 @@
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlGraphics.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/state/StateSnapshot.h"
 #include "platform/system/Application.h"
 
 namespace ph {
@@ -226,11 +227,13 @@ void SdlFrontEnd::PumpEvents(World& world, bool& running) {
   }
 }
 
-std::string SdlFrontEnd::MarkPath(int n, const std::string& label) const {
+std::string SdlFrontEnd::MarkPath(const std::string& file, const std::string& fallback, int n,
+                                  const std::string& label) {
   namespace fs = std::filesystem;
-  fs::path base = options_.screenshot.empty() ? fs::path("screenshot.png") : fs::path(options_.screenshot);
+  fs::path base = file.empty() ? fs::path(fallback) : fs::path(file);
   std::string stem = base.stem().string() + "-" + std::to_string(n) + (label.empty() ? "" : "-" + label);
-  return (base.parent_path() / (stem + (base.has_extension() ? base.extension().string() : ".png"))).string();
+  std::string extension = base.has_extension() ? base.extension().string() : fs::path(fallback).extension().string();
+  return (base.parent_path() / (stem + extension)).string();
 }
 
 bool SdlFrontEnd::TakeScreenshot(const std::string& path) {
@@ -281,8 +284,12 @@ int SdlFrontEnd::Run(World& world) {
       renderer_->Draw(list);
       ++framesDrawn_;
     }
-    for (const std::string& label : actions.screenshots)
-      if (!TakeScreenshot(MarkPath(++marks, label))) status = 1;
+    for (const std::string& label : actions.screenshots) {
+      ++marks;
+      if (!TakeScreenshot(MarkPath(options_.screenshot, "screenshot.png", marks, label))) status = 1;
+      if (!options_.state.empty() && !WriteStateSnapshot(world, MarkPath(options_.state, "state.json", marks, label)))
+        status = 1;
+    }
     if (window_ && draw) {
       SDL_RenderPresent(windowRenderer_.get());
       std::swap(list, shown_);
@@ -304,6 +311,7 @@ int SdlFrontEnd::Run(World& world) {
     if (window_) renderer_->Draw(shown_);  // what was presented is not there to read back
     if (!TakeScreenshot(options_.screenshot)) status = 1;
   }
+  if (!options_.state.empty() && !WriteStateSnapshot(world, options_.state)) status = 1;
   if (options_.script && !options_.script->finished()) LogWarning("The run ended before the script did");
   Graphics::Install(nullptr);
   return status;

@@ -24,6 +24,7 @@ struct FrontEndOptions {
   int height = 720;
   int frames = -1;         // frames to run; -1: until closed (headless: until the script ends, or 120)
   std::string screenshot;  // the last frame goes here; script marks go beside it, numbered
+  std::string state;       // a state snapshot of the end goes here; script marks go beside it, numbered alike
   InputScript* script = nullptr;
   double startedAtMs = -1;  // SdlFrontEnd::ClockMs() when the program started; Open's time if unset
   // Asked with the video driver SDL gave before a window opens; tests swap it to open windows on "dummy".
@@ -64,7 +65,8 @@ class SdlFrontEnd {
   void SetWindowIcon();
   void SyncScreen(World& world);
   bool TakeScreenshot(const std::string& path);
-  std::string MarkPath(int n, const std::string& label) const;
+  // FILE-N.EXT or FILE-N-LABEL.EXT beside `file` (`fallback` without one).
+  static std::string MarkPath(const std::string& file, const std::string& fallback, int n, const std::string& label);
 
   FrontEndOptions options_;
   bool videoInit_ = false;

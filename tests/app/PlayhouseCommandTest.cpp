@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -80,6 +81,25 @@ TEST_F(PlayhouseCommandTest, QuietKeepsWarningsAndErrorsAndVerboseAddsDebugLines
   EXPECT_EQ(verbose.exitCode, 0) << verbose.output;
   EXPECT_NE(verbose.output.find("[debug] Assets from "), std::string::npos) << verbose.output;
   EXPECT_NE(verbose.output.find("[info] First frame after"), std::string::npos) << verbose.output;
+}
+
+TEST_F(PlayhouseCommandTest, StateSnapshotsGoBesideEveryScriptMarkAndAtTheEnd) {
+  Result r = Shell(Game("--headless --scene demo --script " + Quote(PLAYHOUSE_SOURCE_DIR "/docs/demo-press.script") +
+                        " --state " + Quote((dir / "out" / "state.json").string())));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* name : {"state-1-pressed.json", "state-2.json", "state.json"}) {
+    std::ifstream f(dir / "out" / name);
+    ASSERT_TRUE(f.good()) << name << "\n" << r.output;
+    auto state = nlohmann::json::parse(f);
+    EXPECT_EQ(state["scene"], "demo") << name;
+    bool labelled = false;
+    for (const auto& o : state["objects"])
+      if (o["path"] == "Canvas/Press Label")
+        for (const auto& c : o["components"])
+          if (c["type"] == "UiText") labelled = c["text"] == "Pressed 1 time";
+    EXPECT_TRUE(labelled) << name;
+  }
+  EXPECT_NE(r.output.find("State " + (dir / "out" / "state-1-pressed.json").string()), std::string::npos) << r.output;
 }
 
 TEST_F(PlayhouseCommandTest, InstalledItRunsFromAnywhereThroughASymlinkOnPath) {
