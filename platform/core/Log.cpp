@@ -6,9 +6,12 @@ namespace ph {
 
 namespace {
 LogCapture* g_capture = nullptr;
+bool g_verbose = false;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Verbose:
+      return "verbose";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -21,14 +24,18 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void LogAt(LogLevel level, std::string_view text) {
-  bool echo = true;
+  bool echo = level != LogLevel::Verbose || g_verbose;
   if (g_capture) {
     g_capture->lines_.push_back({level, std::string(text)});
-    echo = g_capture->echo_;
+    echo = echo && g_capture->echo_;
   }
   if (echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
+void SetVerboseLogging(bool on) { g_verbose = on; }
+bool VerboseLogging() { return g_verbose; }
+
+void LogVerbose(std::string_view text) { LogAt(LogLevel::Verbose, text); }
 void Log(std::string_view text) { LogAt(LogLevel::Info, text); }
 void LogWarning(std::string_view text) { LogAt(LogLevel::Warning, text); }
 void LogError(std::string_view text) { LogAt(LogLevel::Error, text); }

@@ -7,18 +7,22 @@
 
 namespace ph {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Verbose, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
   std::string text;
 };
 
-// Plain text lines to stderr: "[info] text", "[warning] text", "[error] text".
+// Plain text lines to stderr: "[info] text", "[warning] text", "[error] text". Verbose lines ("[verbose]
+// text") are printed only while verbose logging is on; captures always collect them.
+void LogVerbose(std::string_view text);
 void Log(std::string_view text);
 void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 void LogAt(LogLevel level, std::string_view text);
+void SetVerboseLogging(bool on);
+bool VerboseLogging();
 
 // Collects every line logged while it lives (and keeps printing them unless muted).
 class LogCapture {

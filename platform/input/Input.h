@@ -20,14 +20,14 @@ struct Touch {
 class Input {
  public:
   // Reading
-  int touchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
-  bool GetMouseButtonDown() const { return buttonDown_; }
-  bool GetMouseButton() const { return buttonHeld_; }
-  bool GetMouseButtonUp() const { return buttonUp_; }
+  int touchCount() const { return withheld_ ? 0 : static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(withheld_ ? -1 : index)); }
+  bool GetMouseButtonDown() const { return !withheld_ && buttonDown_; }
+  bool GetMouseButton() const { return !withheld_ && buttonHeld_; }
+  bool GetMouseButtonUp() const { return !withheld_ && buttonUp_; }
   Vec3 mousePosition() const { return {pointer_.x, pointer_.y, 0}; }
-  bool GetBackKey() const { return backHeld_; }
-  bool GetBackKeyDown() const { return backDown_; }
+  bool GetBackKey() const { return !withheld_ && backHeld_; }
+  bool GetBackKeyDown() const { return !withheld_ && backDown_; }
   bool IsPointerOverUi() const { return pointerOverUi ? pointerOverUi() : false; }
   bool IsUiElementSelected() const { return uiElementSelected ? uiElementSelected() : false; }
 
@@ -51,6 +51,10 @@ class Input {
 
   // Called by the world at the start of each frame.
   void NewFrame();
+  // Something drawn over everything took this frame's input (a full-screen advertisement): from now until
+  // the next frame nobody else sees touches, buttons or the back key. Fingers keep being tracked.
+  void Withhold() { withheld_ = true; }
+  bool withheld() const { return withheld_; }
   bool HasPendingEvents() const { return !queue_.empty(); }
 
  private:
@@ -67,6 +71,7 @@ class Input {
   bool mouseHeld_ = false;
   bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
   bool backHeld_ = false, backDown_ = false;
+  bool withheld_ = false;
 };
 
 }  // namespace ph
