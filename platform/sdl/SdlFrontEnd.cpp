@@ -62,9 +62,6 @@ bool SdlFrontEnd::Open(const FrontEndOptions& options) {
   renderer_ = std::make_unique<SdlRenderer>(windowRenderer_.get());
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(windowRenderer_.get(), &info) == 0) Log(std::string("Renderer: ") + info.name);
-  Application::SetLinkOpener([](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) LogWarning("Link not opened: " + std::string(SDL_GetError()));
-  });
   return true;
 }
 
