@@ -1,0 +1,39 @@
+#include "platform/services/FrameServices.h"
+
+#include "platform/ads/AdsService.h"
+#include "platform/net/HttpClient.h"
+#include "platform/scene/World.h"
+
+namespace ph {
+
+FrameServices::FrameServices(World& world, HttpClient& http, AdsService& ads)
+    : world_(world), http_(&http), ads_(&ads) {
+  HttpClient::Install(http_);
+  AdsService::Install(ads_);
+  subscription_ = world_.afterInput.Add([this] { Pump(); }, this);
+}
+
+FrameServices::~FrameServices() {
+  world_.afterInput.Remove(subscription_);
+  if (&HttpClient::Current() == http_) HttpClient::Install(nullptr);
+  if (&AdsService::Current() == ads_) AdsService::Install(nullptr);
+}
+
+void FrameServices::SetHttp(HttpClient& http) {
+  http_ = &http;
+  HttpClient::Install(http_);
+}
+
+void FrameServices::SetAds(AdsService& ads) {
+  ads_ = &ads;
+  AdsService::Install(ads_);
+}
+
+void FrameServices::Pump() {
+  HttpClient::Install(http_);
+  AdsService::Install(ads_);
+  http_->Pump();
+  ads_->Pump();
+}
+
+}  // namespace ph
