@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/ads/LocalAdsService.h"
 #include "platform/core/Log.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/render/Assets.h"
 #include "platform/render/SortingLayers.h"
@@ -14,19 +16,30 @@
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SdlImageDecoder.h"
+#include "platform/services/FrameServices.h"
+#include "platform/services/ServiceOptions.h"
 #include "platform/system/Application.h"
+#include "platform/system/Links.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
 
 const char* kUsage =
     "usage: playhouse [--scene NAME|FILE] [--data-dir DIR] [--windowed|--fullscreen] [--offline]\n"
+    "                 [--ads fill|nofill|error|slow[:SECONDS]] [--icon-ads URL] [--verbose]\n"
     "                 [--headless] [--frames N] [--script FILE] [--screenshot FILE.png]\n"
     "\n"
     "  --scene NAME|FILE   the scene to start with: a name from assets/scenes, or a scene file\n"
     "  --data-dir DIR      where saved rooms and preferences live\n"
     "  --windowed          a 1280x720 window (the default); --fullscreen fills the screen (F11 toggles)\n"
-    "  --offline           the game sees no network\n"
+    "  --offline           the game sees no network: no web request leaves it, every ad load fails\n"
+    "  --ads ANSWER        how our local ads service answers loads (PLAYHOUSE_ADS; default fill):\n"
+    "                      fill, nofill, error (a network error) or slow (fills after 6 s); ':SECONDS'\n"
+    "                      sets the wait, e.g. fill:0 or slow:10\n"
+    "  --icon-ads URL      the cross-promotion icon list (PLAYHOUSE_ICON_ADS; default\n"
+    "                      http://127.0.0.1:8765/list.json, served by tools/icon-ad-server)\n"
+    "  --verbose           also print the verbose lines (ad requests, web requests)\n"
     "  --headless          no window and no sound device: frames are drawn off-screen at 60 per second\n"
     "  --frames N          stop after N frames (headless default: 120, or the end of the script)\n"
     "  --script FILE       feed touches, mouse, keys and screenshot marks (docs/script-format.md)\n"
@@ -53,7 +66,7 @@ int main(int argc, char** argv) {
   ph::FrontEndOptions options;
   options.startedAtMs = ph::SdlFrontEnd::ClockMs();
   std::string scene, script;
-  bool offline = false;
+  ph::ServiceOptions services = ph::ServiceOptions::FromEnvironment();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -72,7 +85,13 @@ int main(int argc, char** argv) {
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--offline") {
-      offline = true;
+      services.offline = true;
+    } else if (a == "--ads") {
+      services.ads = value();
+    } else if (a == "--icon-ads") {
+      services.iconAdsLink = value();
+    } else if (a == "--verbose") {
+      ph::SetVerboseLogging(true);
     } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--frames") {
@@ -96,6 +115,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  ph::LocalAdsSettings adsSettings;
+  std::string why;
+  if (!ph::LocalAdsSettings::Parse(services.ads, adsSettings, why)) {
+    std::fprintf(stderr, "playhouse: --ads (or PLAYHOUSE_ADS): %s\n", why.c_str());
+    return 2;
+  }
+  if (!ph::IsHttpLink(services.iconAdsLink)) {
+    std::fprintf(stderr, "playhouse: --icon-ads (or PLAYHOUSE_ICON_ADS) needs an http or https link, got '%s'\n",
+                 ph::PrintableForLog(services.iconAdsLink).c_str());
+    return 2;
+  }
+  ph::ServiceOptions::Current() = services;
   if (options.headless) {
     // Before SDL starts: no display and no sound device are needed.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -105,7 +136,7 @@ int main(int argc, char** argv) {
   std::string assets = ph::FindAssetsFolder(argv[0]);
   ph::Assets::SetRoot(assets);
   ph::SortingLayers::LoadFile(assets + "/sorting-layers.json");
-  ph::Application::SetNetworkReachable(!offline);
+  if (services.offline) ph::Application::SetNetworkReachable(false);
 
   if (!options.screenshot.empty()) {
     // The folder for the pictures is made on demand, as for any output file.
@@ -126,6 +157,13 @@ int main(int argc, char** argv) {
   world.SetScenesFolder(assets + "/scenes");
   std::unique_ptr<ph::SoundBackend> audio = ph::OpenSdlAudio();
   world.SetSoundBackend(audio.get());
+  ph::CurlHttpClient http(std::make_shared<ph::SdlImageDecoder>());
+  ph::LocalAdsService ads(world, adsSettings);
+  ph::FrameServices frameServices(world, http, ads);
+  ph::LogVerbose("Ads: local service, " + adsSettings.Describe());
+  // Headless runs only log the links they would open.
+  ph::DesktopLinkOpener opener;
+  if (!options.headless) ph::Application::SetLinkOpener(&opener);
 
   ph::SdlFrontEnd frontEnd;
   if (!frontEnd.Open(options)) return 1;
@@ -143,6 +181,7 @@ int main(int argc, char** argv) {
   bool loaded = !scene.empty() && world.LoadSceneNow(scene) && world.ObjectCount() > 0;
   if (!loaded) ph::LogError("No scene to play ('" + scene + "'): see the lines above, and assets/scenes");
   int status = frontEnd.Run(world);
+  ph::Application::SetLinkOpener(nullptr);
   world.SetSoundBackend(nullptr);
   return loaded ? status : 1;
 }
