@@ -59,6 +59,68 @@ std::string LocalAdsSettings::Describe() const {
 
 // Creatives -----------------------------------------------------------------------------------------------------
 
+namespace {
+// Reads one file's keys, each checked; what is wrong is logged with the file and the key, and left out.
+class CreativesReader {
+ public:
+  explicit CreativesReader(std::string file) : file_(std::move(file)) {}
+
+  void Bad(const std::string& key, const std::string& what) const {
+    LogError("Ad creatives " + file_ + ": '" + key + "': " + what);
+  }
+  void OnlyKeys(const nlohmann::json& j, const std::string& where, std::initializer_list<const char*> known) const {
+    for (const auto& item : j.items())
+      if (std::none_of(known.begin(), known.end(), [&](const char* k) { return item.key() == k; }))
+        Bad(where + item.key(), "unknown key");
+  }
+  const nlohmann::json* Section(const nlohmann::json& j, const char* key) const {
+    if (!j.contains(key)) return nullptr;
+    if (!j[key].is_object()) {
+      Bad(key, "expected an object");
+      return nullptr;
+    }
+    return &j[key];
+  }
+  void Sprites(const nlohmann::json& j, const std::string& key, std::vector<std::string>& into) const {
+    if (!j.contains("sprites")) return;
+    const auto& v = j["sprites"];
+    if (!v.is_array()) return Bad(key + ".sprites", "expected a list of sprite paths");
+    for (const auto& e : v) {
+      if (e.is_string())
+        into.push_back(e.get<std::string>());
+      else
+        Bad(key + ".sprites", "expected a sprite path, got " + e.dump().substr(0, 80));
+    }
+  }
+  void Path(const nlohmann::json& j, const char* key, std::string& into) const {
+    if (!j.contains(key)) return;
+    if (j[key].is_string())
+      into = j[key].get<std::string>();
+    else
+      Bad(key, "expected a sprite path");
+  }
+  void Seconds(const nlohmann::json& j, const std::string& where, const char* key, double& into) const {
+    if (!j.contains(key)) return;
+    const auto& v = j[key];
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 600)
+      return Bad(where + key, "expected seconds from 0 to 600");
+    into = v.get<double>();
+  }
+  void Box(const nlohmann::json& j, const std::string& where, const char* key, CreativeBox& into) const {
+    if (!j.contains(key)) return;
+    const auto& v = j[key];
+    bool ok = v.is_array() && v.size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i) ok = v[i].is_number() && std::isfinite(v[i].get<double>());
+    if (!ok || v[2].get<double>() <= 0 || v[3].get<double>() <= 0)
+      return Bad(where + key, "expected [left, top, width, height] in the card's pixels");
+    into = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+  }
+
+ private:
+  std::string file_;
+};
+}  // namespace
+
 AdCreatives AdCreatives::Load(const std::string& file) {
   AdCreatives c;
   std::ifstream f(file);
@@ -73,55 +135,38 @@ AdCreatives AdCreatives::Load(const std::string& file) {
     LogError("Ad creatives " + file + " unreadable: " + e.what() + "; the local ads show plain cards");
     return c;
   }
+  CreativesReader r(file);
   if (!j.is_object()) {
-    LogError("Ad creatives " + file + ": expected an object");
+    r.Bad("", "expected an object");
     return c;
   }
-  auto bad = [&](const std::string& key, const std::string& what) {
-    LogError("Ad creatives " + file + ": '" + key + "': " + what);
-  };
-  auto list = [&](const char* key, std::vector<std::string>& into) {
-    if (!j.contains(key)) return;
-    const auto& v = j[key];
-    if (!v.is_array()) return bad(key, "expected a list of sprite paths");
-    for (const auto& e : v) {
-      if (e.is_string())
-        into.push_back(e.get<std::string>());
+  r.OnlyKeys(j, "", {"banner", "interstitial", "rewarded", "closeButton", "timer"});
+  r.Path(j, "closeButton", c.closeButton);
+  r.Path(j, "timer", c.timer);
+  if (const auto* b = r.Section(j, "banner")) {
+    r.OnlyKeys(*b, "banner.", {"sprites"});
+    r.Sprites(*b, "banner", c.banners);
+  }
+  if (const auto* i = r.Section(j, "interstitial")) {
+    r.OnlyKeys(*i, "interstitial.", {"sprites", "closeAfter", "close"});
+    r.Sprites(*i, "interstitial", c.interstitials);
+    r.Seconds(*i, "interstitial.", "closeAfter", c.interstitialCloseAfter);
+    r.Box(*i, "interstitial.", "close", c.interstitialClose);
+  }
+  if (const auto* w = r.Section(j, "rewarded")) {
+    r.OnlyKeys(*w, "rewarded.", {"sprites", "seconds", "reward", "close", "countdown", "progress"});
+    r.Sprites(*w, "rewarded", c.rewarded);
+    r.Seconds(*w, "rewarded.", "seconds", c.rewardedSeconds);
+    r.Box(*w, "rewarded.", "close", c.rewardedClose);
+    r.Box(*w, "rewarded.", "countdown", c.rewardedCountdown);
+    r.Box(*w, "rewarded.", "progress", c.rewardedProgress);
+    if (w->contains("reward")) {
+      const auto& g = (*w)["reward"];
+      if (g.is_object() && g.value("type", nlohmann::json()).is_string() &&
+          g.value("amount", nlohmann::json()).is_number())
+        c.reward = {g["type"].get<std::string>(), g["amount"].get<double>()};
       else
-        bad(key, "expected a sprite path, got " + e.dump());
-    }
-  };
-  auto seconds = [&](const char* key, double& into) {
-    if (!j.contains(key)) return;
-    if (!j[key].is_number() || j[key].get<double>() < 0 || j[key].get<double>() > 600)
-      return bad(key, "expected seconds from 0 to 600");
-    into = j[key].get<double>();
-  };
-  for (const auto& item : j.items()) {
-    static const char* known[] = {"banner",          "interstitial", "rewarded", "close", "interstitialCloseAfter",
-                                  "rewardedSeconds", "reward"};
-    if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return item.key() == k; }))
-      bad(item.key(), "unknown key");
-  }
-  list("banner", c.banners);
-  list("interstitial", c.interstitials);
-  list("rewarded", c.rewarded);
-  for (auto [key, into] : {std::pair{"close", &c.close}, std::pair{"timer", &c.timer}}) {
-    if (!j.contains(key)) continue;
-    if (j[key].is_string())
-      *into = j[key].get<std::string>();
-    else
-      bad(key, "expected a sprite path");
-  }
-  seconds("interstitialCloseAfter", c.interstitialCloseAfter);
-  seconds("rewardedSeconds", c.rewardedSeconds);
-  if (j.contains("reward")) {
-    const auto& r = j["reward"];
-    if (r.is_object() && r.value("type", nlohmann::json()).is_string() &&
-        r.value("amount", nlohmann::json()).is_number()) {
-      c.reward = {r["type"].get<std::string>(), r["amount"].get<double>()};
-    } else {
-      bad("reward", "expected {\"type\": TEXT, \"amount\": NUMBER}");
+        r.Bad("rewarded.reward", "expected {\"type\": TEXT, \"amount\": NUMBER}");
     }
   }
   return c;
@@ -136,6 +181,7 @@ constexpr float kReferenceWidth = 1280, kReferenceHeight = 720, kDp = 2;
 constexpr int kBannerOrder = 32000, kFullScreenOrder = 32001;
 const Color kCream{1.0f, 0.969f, 0.91f, 1};
 const Color kCoral{1.0f, 0.624f, 0.604f, 1};
+const Color kYellow{0.961f, 0.788f, 0.369f, 1};
 const Color kPlum{0.369f, 0.29f, 0.369f, 1};
 const Color kShade{0.16f, 0.13f, 0.17f, 1};
 
@@ -337,7 +383,7 @@ void LocalAdsService::UpdateBanners() {
         size = {320 * kDp, 50 * kDp};
         break;
       case AdSize::SmartBanner:
-        size = {float(world_.screen.width) / k, 32 * kDp};
+        size = {float(world_.screen.width) / k, 50 * kDp};
         break;
       case AdSize::MediumRectangle:
         size = {300 * kDp, 250 * kDp};
@@ -394,39 +440,39 @@ void LocalAdsService::BuildFullScreen(const Slot& slot) {
   std::string name =
       rewarded ? NextCreative(c.rewarded, rewardedTurn_) : NextCreative(c.interstitials, interstitialTurn_);
   SpriteRef art = name.empty() ? nullptr : Assets::Sprite(name);
-  // The card fits the screen's reference area, leaving room for the bar below a rewarded card.
-  Vec2 box = rewarded ? Vec2{960, 500} : Vec2{1120, 640};
-  Vec2 size = box;
-  if (art && !art->placeholder && art->width > 0 && art->height > 0) {
-    float s = std::min(box.x / float(art->width), box.y / float(art->height));
-    size = {float(art->width) * s, float(art->height) * s};
-  }
-  float cardY = rewarded ? 60 : 0;
-  SceneObject* card = Element(world_, "Card", root, UiAnchor::Center, {0, cardY}, size);
+  // The card as large as the interface allows, keeping its shape; a missing picture is a plain card.
+  Vec2 artSize{kReferenceWidth, kReferenceHeight};
+  if (art && !art->placeholder && art->width > 0 && art->height > 0) artSize = {float(art->width), float(art->height)};
+  float k = std::min(kReferenceWidth / artSize.x, kReferenceHeight / artSize.y);
+  SceneObject* card = Element(world_, "Card", root, UiAnchor::Center, {}, {artSize.x * k, artSize.y * k});
   Picture(card, art, art ? Color(1, 1, 1, 1) : kCream, true, true);
+  // A box given in the card's pixels (from its top left), in the canvas' reference pixels from its centre.
+  auto place = [&](const char* what, SceneObject* parent, const CreativeBox& b) {
+    Vec2 at{(b.x + b.w * 0.5f - artSize.x * 0.5f) * k, (artSize.y * 0.5f - b.y - b.h * 0.5f) * k};
+    return Element(world_, what, parent, UiAnchor::Center, at, {b.w * k, b.h * k});
+  };
 
-  Vec2 closeAt{size.x * 0.5f - 44, cardY + size.y * 0.5f - 44};
-  SceneObject* close = Element(world_, "Close", root, UiAnchor::Center, closeAt, {72, 72});
-  showing_.closeImage = Picture(close, c.close.empty() ? nullptr : Assets::Sprite(c.close), Color(1, 1, 1, 1), true);
+  SceneObject* close = place("Close", root, rewarded ? c.rewardedClose : c.interstitialClose);
+  SpriteRef closeArt = c.closeButton.empty() ? nullptr : Assets::Sprite(c.closeButton);
+  showing_.closeImage = Picture(close, closeArt, closeArt ? Color(1, 1, 1, 1) : kCoral, true);
+  float closeSize = (rewarded ? c.rewardedClose : c.interstitialClose).h * k;
   if (rewarded) {
-    float barY = cardY - size.y * 0.5f - 36;
-    Picture(Element(world_, "Track", root, UiAnchor::Center, {0, barY}, {size.x, 20}), nullptr, kCream, false);
-    auto* bar =
-        Picture(Element(world_, "Progress", root, UiAnchor::Center, {0, barY}, {size.x, 20}), nullptr, kCoral, false);
-    bar->fill = UiFill::Horizontal;
-    bar->fillAmount = 0;
-    showing_.progress = bar;
-    SceneObject* label = Element(world_, "Countdown", root, UiAnchor::Center, {0, barY - 50}, {size.x, 48});
+    SceneObject* bar = place("Progress", root, c.rewardedProgress);
+    showing_.progress = Picture(bar, nullptr, kYellow, false);
+    showing_.progress->fill = UiFill::Horizontal;
+    showing_.progress->fillAmount = 0;
+    SceneObject* label = place("Countdown", root, c.rewardedCountdown);
     auto* t = label->AddComponent<UiText>();
-    t->fontSize = 32;
-    t->color = kCream;
+    t->fontSize = c.rewardedCountdown.h * k * 0.5f;
+    t->color = kPlum;
     showing_.countdown = t;
   } else {
-    SceneObject* label = Element(world_, "Countdown", close, UiAnchor::Center, {}, {72, 72});
-    showing_.timer = Picture(label, c.timer.empty() ? nullptr : Assets::Sprite(c.timer),
-                             c.timer.empty() ? kCream : Color(1, 1, 1, 1), false);
+    // Until it may close, the close button's place shows the seconds left.
+    SceneObject* label = Element(world_, "Countdown", close, UiAnchor::Center, {}, {closeSize, closeSize});
+    SpriteRef timer = c.timer.empty() ? nullptr : Assets::Sprite(c.timer);
+    showing_.timer = Picture(label, timer, timer ? Color(1, 1, 1, 1) : kCream, false);
     auto* t = label->AddComponent<UiText>();
-    t->fontSize = 36;
+    t->fontSize = closeSize * 0.5f;
     t->color = kPlum;
     showing_.countdown = t;
   }
@@ -457,7 +503,7 @@ void LocalAdsService::UpdateFullScreen() {
     if (UiImage* bar = showing_.progress.get())
       bar->fillAmount = c.rewardedSeconds > 0 ? float(std::min(1.0, shown / c.rewardedSeconds)) : 1;
     if (UiText* t = showing_.countdown.get())
-      t->text = showing_.rewarded ? "Reward earned!" : "Reward in " + std::to_string(int(std::ceil(left)));
+      t->text = showing_.rewarded ? "\u2713" : std::to_string(int(std::ceil(left)));
   } else {
     double left = std::max(0.0, c.interstitialCloseAfter - shown);
     if (UiText* t = showing_.countdown.get()) t->text = left > 0 ? std::to_string(int(std::ceil(left))) : "";

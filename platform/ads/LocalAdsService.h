@@ -28,16 +28,27 @@ struct LocalAdsSettings {
   std::string Describe() const;
 };
 
+// A box on a full-screen creative, in its own pixels: left, top, width, height.
+struct CreativeBox {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
 // The house ads shown in place of an ad network, named in assets/ads/creatives.json so art can be swapped.
+// Full-screen cards are drawn as large as the interface's 1280x720 allows; the boxes say where on a card the
+// service draws its close button, the countdown and the progress bar.
 struct AdCreatives {
   std::vector<std::string> banners, interstitials, rewarded;  // sprite paths, used in turn
-  std::string close;                                          // the close button
-  std::string timer;                                          // behind the countdown, before close shows
+  std::string closeButton;                                    // the close button
+  std::string timer;                                          // behind the countdown until it may close
   double interstitialCloseAfter = 3;                          // seconds before the card can be closed
-  double rewardedSeconds = 5;                                 // the "video" to watch for the reward
+  CreativeBox interstitialClose{1142, 40, 96, 96};
+  double rewardedSeconds = 5;  // the "video" to watch for the reward
   AdReward reward{"reward", 1};
+  CreativeBox rewardedClose{1020, 44, 88, 88};
+  CreativeBox rewardedCountdown{1132, 30, 116, 116};
+  CreativeBox rewardedProgress{140, 668, 1000, 20};
 
-  // A missing or broken file logs an error naming the file and key, and leaves the defaults (plain cards).
+  // A missing or broken file logs an error naming the file and key, and keeps the defaults (plain cards).
   static AdCreatives Load(const std::string& file);
 };
 

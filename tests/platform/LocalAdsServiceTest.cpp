@@ -197,8 +197,8 @@ TEST_F(LocalAdsServiceTest, ABannerIsAStripAtItsPositionWhileLoadedAndNotHidden)
     AdSize size;
     float x, y, w, h;  // screen pixels, origin bottom left, on 1280 x 720
   } cases[] = {
-      {AdPosition::Top, AdSize::SmartBanner, 0, 656, 1280, 64},
-      {AdPosition::Bottom, AdSize::SmartBanner, 0, 0, 1280, 64},
+      {AdPosition::Top, AdSize::SmartBanner, 0, 620, 1280, 100},
+      {AdPosition::Bottom, AdSize::SmartBanner, 0, 0, 1280, 100},
       {AdPosition::BottomRight, AdSize::Banner, 640, 0, 640, 100},
       {AdPosition::TopLeft, AdSize::Banner, 0, 620, 640, 100},
   };
@@ -408,10 +408,12 @@ TEST_F(LocalAdsServiceTest, InitialisationCompletesOnALaterFrameForLiveOwners) {
 
 TEST_F(LocalAdsServiceTest, ABrokenCreativesFileIsReportedAndPlainCardsShow) {
   std::filesystem::path file = std::filesystem::temp_directory_path() / "playhouse-bad-creatives.json";
-  std::ofstream(file) << R"({"banner": "not a list", "rewardedSeconds": -3, "surprise": 1})";
+  std::ofstream(file) << R"({"banner": {"sprites": "not a list"}, "rewarded": {"seconds": -3, "close": [1, 2]},
+                              "surprise": 1})";
   AdCreatives c = AdCreatives::Load(file.string());
-  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, file.string() + ": 'banner': expected a list of sprite paths"));
-  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, file.string() + ": 'rewardedSeconds': expected seconds"));
+  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, file.string() + ": 'banner.sprites': expected a list of sprite paths"));
+  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, file.string() + ": 'rewarded.seconds': expected seconds"));
+  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, file.string() + ": 'rewarded.close': expected [left, top, width"));
   EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, file.string() + ": 'surprise': unknown key"));
   EXPECT_DOUBLE_EQ(c.rewardedSeconds, 5);
   d.ads.SetCreatives(c);
@@ -425,7 +427,8 @@ TEST_F(LocalAdsServiceTest, ABrokenCreativesFileIsReportedAndPlainCardsShow) {
 
   // The shipped file names art that exists.
   AdCreatives shipped = AdCreatives::Load(Assets::PathOf("ads/creatives.json"));
-  for (const auto& list : {shipped.banners, shipped.interstitials, shipped.rewarded, {shipped.close}})
+  for (const auto& list :
+       {shipped.banners, shipped.interstitials, shipped.rewarded, {shipped.closeButton, shipped.timer}})
     for (const auto& sprite : list) {
       EXPECT_FALSE(sprite.empty());
       EXPECT_FALSE(Assets::Sprite(sprite)->placeholder) << sprite;
@@ -455,9 +458,11 @@ TEST(LocalAdsDrawingTest, AdsCoverTheGameAndItsInterface) {
   d.StepSeconds(0.6f);
   ad->Show();
   shot = scene.Render();
-  for (auto [x, y] : {std::pair{1, 50}, std::pair{198, 50}, std::pair{100, 1}, std::pair{100, 98}})
+  // The card fills the interface's 16:9 area; the shade covers the rest of this 2:1 screen.
+  for (auto [x, y] : {std::pair{1, 50}, std::pair{198, 50}})
     EXPECT_TRUE(Near(PixelAt(shot, x, y), {41, 33, 43}, 4)) << x << "," << y << " " << Describe(PixelAt(shot, x, y));
-  EXPECT_FALSE(Near(PixelAt(shot, 100, 50), {255, 0, 0}, 60)) << "the card in the middle";
+  for (auto [x, y] : {std::pair{100, 1}, std::pair{100, 50}, std::pair{100, 98}})
+    EXPECT_FALSE(Near(PixelAt(shot, x, y), {255, 0, 0}, 60)) << x << "," << y << ": the card";
   Assets::SetRoot("assets");
 }
 
