@@ -1,5 +1,6 @@
 #include "platform/ads/AdsService.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -116,7 +117,11 @@ class NoAdsService : public AdsService {
   const char* Name() const override { return "none"; }
 };
 
-AdsService* g_installed = nullptr;
+// Installed ones, the current one last; each leaves when it is uninstalled or destroyed.
+std::vector<AdsService*>& Installed() {
+  static std::vector<AdsService*> installed;
+  return installed;
+}
 
 std::string DescribeRequest(const AdRequest& r) {
   std::ostringstream out;
@@ -135,15 +140,23 @@ std::string DescribeRequest(const AdRequest& r) {
 
 AdsService& AdsService::Current() {
   static NoAdsService fallback;
-  return g_installed ? *g_installed : fallback;
+  return Installed().empty() ? fallback : *Installed().back();
 }
 
-void AdsService::Install(AdsService* service) { g_installed = service; }
+void AdsService::Install(AdsService& s) {
+  Uninstall(s);
+  Installed().push_back(&s);
+}
+
+void AdsService::Uninstall(AdsService& s) {
+  auto& v = Installed();
+  v.erase(std::remove(v.begin(), v.end(), &s), v.end());
+}
 
 AdsService::AdsService() : self_(std::make_shared<AdsService*>(this)) {}
 
 AdsService::~AdsService() {
-  if (g_installed == this) g_installed = nullptr;
+  Uninstall(*this);
 }
 
 void AdsService::Initialize(std::function<void(const AdsInitStatus&)> done, Object* owner) {

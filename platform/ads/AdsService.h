@@ -174,9 +174,11 @@ class AdsService {
   };
   const std::vector<RequestRecord>& requests() const { return requests_; }
 
-  // The service of this run (installed by FrameServices); without one, every load fails with no fill.
+  // The service last installed and still there (FrameServices installs its own at every frame); without one,
+  // every load fails with no fill.
   static AdsService& Current();
-  static void Install(AdsService* service);  // not owned; null restores the fallback
+  static void Install(AdsService& service);  // not owned; it leaves when destroyed
+  static void Uninstall(AdsService& service);
 
  protected:
   enum class AdState { Idle, Loading, Loaded, FailedToLoad, Showing, Used };

@@ -61,20 +61,32 @@ class NoHttpClient : public HttpClient {
   const char* Name() const override { return "none"; }
 };
 
-HttpClient* g_installed = nullptr;
+// Installed ones, the current one last; each leaves when it is uninstalled or destroyed.
+std::vector<HttpClient*>& Installed() {
+  static std::vector<HttpClient*> installed;
+  return installed;
+}
 }  // namespace
 
 HttpClient& HttpClient::Current() {
   static NoHttpClient fallback;
-  return g_installed ? *g_installed : fallback;
+  return Installed().empty() ? fallback : *Installed().back();
 }
 
-void HttpClient::Install(HttpClient* client) { g_installed = client; }
+void HttpClient::Install(HttpClient& s) {
+  Uninstall(s);
+  Installed().push_back(&s);
+}
+
+void HttpClient::Uninstall(HttpClient& s) {
+  auto& v = Installed();
+  v.erase(std::remove(v.begin(), v.end(), &s), v.end());
+}
 
 HttpClient::HttpClient() : self_(std::make_shared<HttpClient*>(this)) {}
 
 HttpClient::~HttpClient() {
-  if (g_installed == this) g_installed = nullptr;
+  Uninstall(*this);
   for (auto& [id, call] : calls_) {
     call->abandoned = true;
     call->callback = nullptr;

@@ -100,9 +100,11 @@ class HttpClient {
   size_t PendingCount() const { return calls_.size(); }
   nlohmann::json DescribeState() const;
 
-  // The client of this run (installed by FrameServices); without one, every request fails as offline.
+  // The client last installed and still there (FrameServices installs its own at every frame); without one,
+  // every request fails as with no network.
   static HttpClient& Current();
-  static void Install(HttpClient* client);  // not owned; null restores the fallback
+  static void Install(HttpClient& client);  // not owned; it leaves when destroyed
+  static void Uninstall(HttpClient& client);
 
  protected:
   // Start the transfer; report it later with Finish (from Collect, on the frame loop).

@@ -8,30 +8,32 @@ namespace ph {
 
 FrameServices::FrameServices(World& world, HttpClient& http, AdsService& ads)
     : world_(world), http_(&http), ads_(&ads) {
-  HttpClient::Install(http_);
-  AdsService::Install(ads_);
+  HttpClient::Install(*http_);
+  AdsService::Install(*ads_);
   subscription_ = world_.afterInput.Add([this] { Pump(); }, this);
 }
 
 FrameServices::~FrameServices() {
   world_.afterInput.Remove(subscription_);
-  if (&HttpClient::Current() == http_) HttpClient::Install(nullptr);
-  if (&AdsService::Current() == ads_) AdsService::Install(nullptr);
+  HttpClient::Uninstall(*http_);
+  AdsService::Uninstall(*ads_);
 }
 
 void FrameServices::SetHttp(HttpClient& http) {
+  HttpClient::Uninstall(*http_);
   http_ = &http;
-  HttpClient::Install(http_);
+  HttpClient::Install(http);
 }
 
 void FrameServices::SetAds(AdsService& ads) {
+  AdsService::Uninstall(*ads_);
   ads_ = &ads;
-  AdsService::Install(ads_);
+  AdsService::Install(ads);
 }
 
 void FrameServices::Pump() {
-  HttpClient::Install(http_);
-  AdsService::Install(ads_);
+  HttpClient::Install(*http_);
+  AdsService::Install(*ads_);
   http_->Pump();
   ads_->Pump();
 }

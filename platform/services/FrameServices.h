@@ -8,8 +8,8 @@ class AdsService;
 
 // Delivers what the outside services have for a world, once per frame: right after input is taken and
 // before any behaviour starts or steps, web answers first, then the ads' work and events. It installs its
-// services as the current ones while it lives (and again at each frame, for runs with several worlds).
-// Neither service is owned.
+// services as the current ones while it lives, and again at each frame (a run or a test with several worlds
+// sees each world's own during its frames). Neither service is owned; both must outlive it.
 class FrameServices {
  public:
   FrameServices(World& world, HttpClient& http, AdsService& ads);

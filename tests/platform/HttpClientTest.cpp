@@ -9,6 +9,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/system/Application.h"
+#include "tests/frontend/PixelKit.h"
 #include "tests/support/IconAdServer.h"
 
 namespace ph::test {
@@ -109,6 +110,15 @@ TEST_F(HttpClientTest, TheListAndItsPicturesArriveOnTheFrameLoop) {
     EXPECT_NEAR(mid.r * 255, c.r, 6) << c.file;
     EXPECT_NEAR(mid.g * 255, c.g, 6) << c.file;
     EXPECT_NEAR(mid.b * 255, c.b, 6) << c.file;
+
+    // The renderer draws it as a sprite: 1 unit = 50 pixels here, so it covers the middle of the picture.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    PixelScene scene;
+    SceneObject* o = scene.driver.world.CreateObject("Icon");
+    o->AddComponent<SpriteView>()->sprite =
+        MakeImageSprite(ir.image, 0, 0, ir.image->width, ir.image->height, {0.5f, 0.5f}, 100);
+    Image shot = scene.Render();
+    EXPECT_TRUE(Near(PixelAt(shot, 100, 50), {c.r, c.g, c.b}, 8)) << c.file << " " << Describe(PixelAt(shot, 100, 50));
   }
 }
 
