@@ -27,8 +27,9 @@ namespace {
 
 const char* kUsage =
     "usage: playhouse [--scene NAME|FILE] [--data-dir DIR] [--windowed|--fullscreen] [--offline]\n"
-    "                 [--ads fill|nofill|error|slow[:SECONDS]] [--icon-ads URL] [--verbose]\n"
+    "                 [--ads fill|nofill|error|slow[:SECONDS]] [--icon-ads URL]\n"
     "                 [--headless] [--frames N] [--script FILE] [--screenshot FILE.png]\n"
+    "                 [--quiet|--verbose] [--version]\n"
     "\n"
     "  --scene NAME|FILE   the scene to start with: a name from assets/scenes, or a scene file\n"
     "  --data-dir DIR      where saved rooms and preferences live\n"
@@ -39,12 +40,25 @@ const char* kUsage =
     "                      sets the wait, e.g. fill:0 or slow:10\n"
     "  --icon-ads URL      the cross-promotion icon list (PLAYHOUSE_ICON_ADS; default\n"
     "                      http://127.0.0.1:8765/list.json, served by tools/icon-ad-server)\n"
-    "  --verbose           also print the verbose lines (ad requests, web requests)\n"
     "  --headless          no window and no sound device: frames are drawn off-screen at 60 per second\n"
     "  --frames N          stop after N frames (headless default: 120, or the end of the script)\n"
     "  --script FILE       feed touches, mouse, keys and screenshot marks (docs/script-format.md)\n"
     "  --screenshot FILE   write the last frame as PNG; script marks go beside it as FILE-1.png, ...\n"
-    "Keys: F1 debug overlay, F11 fullscreen, Escape back.\n";
+    "  --quiet             warnings and errors only\n"
+    "  --verbose           debug lines too: the sound system's own, every ad and web request\n"
+    "  --version           print the version and stop\n"
+    "\n"
+    "Environment:\n"
+    "  PLAYHOUSE_DATA_DIR  saved data when --data-dir is not given (else $XDG_DATA_HOME/playhouse,\n"
+    "                      else ~/.local/share/playhouse)\n"
+    "  PLAYHOUSE_ASSETS    the assets folder, when none is installed with the game or in its build tree\n"
+    "  PLAYHOUSE_FONT      the font for text (default DejaVu Sans)\n"
+    "  PLAYHOUSE_ADS       how the local ads service answers when --ads is not given\n"
+    "  PLAYHOUSE_ICON_ADS  the icon-ad list when --icon-ads is not given\n"
+    "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   which display and sound system SDL uses\n"
+    "\n"
+    "Keys: F1 debug overlay, F11 fullscreen, Ctrl+Q quits; Escape quits too while no scene uses it as\n"
+    "the back key. Closing the window, Ctrl+C and SIGTERM end the game as well.\n";
 
 // A scene file given by path plays under the name it declares (or its file name).
 std::string RegisterSceneFile(ph::World& world, const std::string& path) {
@@ -90,8 +104,6 @@ int main(int argc, char** argv) {
       services.ads = value();
     } else if (a == "--icon-ads") {
       services.iconAdsLink = value();
-    } else if (a == "--verbose") {
-      ph::SetVerboseLogging(true);
     } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--frames") {
@@ -107,6 +119,13 @@ int main(int argc, char** argv) {
       script = value();
     } else if (a == "--screenshot") {
       options.screenshot = value();
+    } else if (a == "--quiet") {
+      ph::SetLogThreshold(ph::LogLevel::Warning);
+    } else if (a == "--verbose") {
+      ph::SetLogThreshold(ph::LogLevel::Debug);
+    } else if (a == "--version") {
+      std::printf("playhouse %s\n", PLAYHOUSE_VERSION);
+      return 0;
     } else if (a == "--help" || a == "-h") {
       std::printf("%s", kUsage);
       return 0;
@@ -134,6 +153,7 @@ int main(int argc, char** argv) {
   }
 
   std::string assets = ph::FindAssetsFolder(argv[0]);
+  ph::LogDebug("Assets from " + assets);
   ph::Assets::SetRoot(assets);
   ph::SortingLayers::LoadFile(assets + "/sorting-layers.json");
   if (services.offline) ph::Application::SetNetworkReachable(false);
@@ -160,15 +180,12 @@ int main(int argc, char** argv) {
   ph::CurlHttpClient http(std::make_shared<ph::SdlImageDecoder>());
   ph::LocalAdsService ads(world, adsSettings);
   ph::FrameServices frameServices(world, http, ads);
-  ph::LogVerbose("Ads: local service, " + adsSettings.Describe());
+  ph::LogDebug("Ads: local service, " + adsSettings.Describe());
   // Headless runs only log the links they would open.
   ph::DesktopLinkOpener opener;
   if (!options.headless) ph::Application::SetLinkOpener(&opener);
 
-  ph::SdlFrontEnd frontEnd;
-  if (!frontEnd.Open(options)) return 1;
   world.screen = {options.width, options.height};
-
   if (scene.empty()) {
     for (const char* candidate : {"1. Main Menu Scene", "3. Bedroom Scene", "demo"})
       if (world.SceneExists(candidate)) {
@@ -178,10 +195,16 @@ int main(int argc, char** argv) {
   } else if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && std::filesystem::exists(scene)) {
     scene = RegisterSceneFile(world, scene);
   }
-  bool loaded = !scene.empty() && world.LoadSceneNow(scene) && world.ObjectCount() > 0;
-  if (!loaded) ph::LogError("No scene to play ('" + scene + "'): see the lines above, and assets/scenes");
-  int status = frontEnd.Run(world);
+  // Before any window opens: a scene that cannot be played ends the run, in a window as headless.
+  if (scene.empty() || !world.LoadSceneNow(scene) || world.ObjectCount() == 0) {
+    ph::LogError("No scene to play ('" + scene + "'): see the lines above, and " + assets + "/scenes");
+    world.SetSoundBackend(nullptr);
+    return 1;
+  }
+
+  ph::SdlFrontEnd frontEnd;
+  int status = frontEnd.Open(options) ? frontEnd.Run(world) : 1;
   ph::Application::SetLinkOpener(nullptr);
   world.SetSoundBackend(nullptr);
-  return loaded ? status : 1;
+  return status;
 }

@@ -212,7 +212,7 @@ long AdsService::Register(AdObject& ad, AdSize size, AdPosition position) {
 void AdsService::Load(AdObject& ad, const AdRequest& request) {
   Slot* s = FindSlot(ad.id_);
   if (!s) return;
-  LogVerbose(std::string("Ads: ") + AdFormatName(s->format) + " request for unit '" + s->unitId + "', " +
+  LogDebug(std::string("Ads: ") + AdFormatName(s->format) + " request for unit '" + s->unitId + "', " +
              DescribeRequest(request));
   requests_.push_back({s->id, s->format, s->unitId, request});
   if (s->state == AdState::Showing) {

@@ -141,7 +141,7 @@ class RewardedAd : public FullScreenAd {
 //   interstitial_->onAdClosed.Add([this] { ... }, this);
 //   interstitial_->LoadAd(AdRequest().AddKeyword("game").AddExtra("npa", "1"));
 //   if (interstitial_->IsLoaded()) interstitial_->Show();
-// Every load is logged at verbose level with its unit, keywords and extras, and kept for DescribeState.
+// Every load is logged at debug level (--verbose) with its unit, keywords and extras, and kept for DescribeState.
 class AdsService {
  public:
   AdsService();

@@ -6,12 +6,12 @@ namespace ph {
 
 namespace {
 LogCapture* g_capture = nullptr;
-bool g_verbose = false;
+LogLevel g_threshold = LogLevel::Info;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Verbose:
-      return "verbose";
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -24,7 +24,7 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void LogAt(LogLevel level, std::string_view text) {
-  bool echo = level != LogLevel::Verbose || g_verbose;
+  bool echo = level >= g_threshold;
   if (g_capture) {
     g_capture->lines_.push_back({level, std::string(text)});
     echo = echo && g_capture->echo_;
@@ -32,10 +32,9 @@ void LogAt(LogLevel level, std::string_view text) {
   if (echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
-void SetVerboseLogging(bool on) { g_verbose = on; }
-bool VerboseLogging() { return g_verbose; }
+void SetLogThreshold(LogLevel lowest) { g_threshold = lowest; }
 
-void LogVerbose(std::string_view text) { LogAt(LogLevel::Verbose, text); }
+void LogDebug(std::string_view text) { LogAt(LogLevel::Debug, text); }
 void Log(std::string_view text) { LogAt(LogLevel::Info, text); }
 void LogWarning(std::string_view text) { LogAt(LogLevel::Warning, text); }
 void LogError(std::string_view text) { LogAt(LogLevel::Error, text); }

@@ -7,22 +7,22 @@
 
 namespace ph {
 
-enum class LogLevel { Verbose, Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
   std::string text;
 };
 
-// Plain text lines to stderr: "[info] text", "[warning] text", "[error] text". Verbose lines ("[verbose]
-// text") are printed only while verbose logging is on; captures always collect them.
-void LogVerbose(std::string_view text);
+// Plain text lines to stderr: "[debug] text", "[info] text", "[warning] text", "[error] text".
+void LogDebug(std::string_view text);
 void Log(std::string_view text);
 void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 void LogAt(LogLevel level, std::string_view text);
-void SetVerboseLogging(bool on);
-bool VerboseLogging();
+// The lowest level that reaches stderr: Info unless set (--quiet: Warning, --verbose: Debug). A LogCapture
+// collects every line whatever the level.
+void SetLogThreshold(LogLevel lowest);
 
 // Collects every line logged while it lives (and keeps printing them unless muted).
 class LogCapture {

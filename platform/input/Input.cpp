@@ -31,6 +31,7 @@ void Input::NewFrame() {
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
   bool mouseDownNow = false, mouseUpNow = false;
   backDown_ = false;
+  backAsked_ = false;
   withheld_ = false;
 
   // Apply queued events; a finger takes at most one phase per frame, the rest waits for later frames.

@@ -113,19 +113,19 @@ HttpRequest HttpClient::Start(HttpCall::Kind kind, const std::string& url, Callb
   ++sent_;
   const char* what = kind == HttpCall::Kind::Image ? "image" : "text";
   if (!IsHttpLink(url)) {
-    LogVerbose(std::string("HTTP GET (") + what + ") refused, not an http(s) link: " + PrintableForLog(url));
+    LogDebug(std::string("HTTP GET (") + what + ") refused, not an http(s) link: " + PrintableForLog(url));
     HttpResponse r;
     r.networkError = true;
     r.error = "not an http(s) link";
     Finish(call->id, std::move(r));
   } else if (Application::offline()) {
-    LogVerbose(std::string("HTTP GET (") + what + ") " + url + ": offline");
+    LogDebug(std::string("HTTP GET (") + what + ") " + url + ": offline");
     HttpResponse r;
     r.networkError = true;
     r.error = "offline";
     Finish(call->id, std::move(r));
   } else {
-    LogVerbose(std::string("HTTP GET (") + what + ") " + url);
+    LogDebug(std::string("HTTP GET (") + what + ") " + url);
     Send(*call);
   }
   return HttpRequest(call);
@@ -152,7 +152,7 @@ void HttpClient::Pump() {
     std::shared_ptr<HttpCall> call = it->second;
     calls_.erase(it);
     if (call->abandoned) continue;
-    LogVerbose("HTTP GET " + call->url + ": " +
+    LogDebug("HTTP GET " + call->url + ": " +
                (response.networkError
                     ? "failed, " + response.error
                     : std::to_string(response.status) + (response.error.empty() ? "" : ", " + response.error)));

@@ -170,9 +170,9 @@ TEST_F(LocalAdsServiceTest, RequestsAreLoggedAtVerboseLevelAndDescribed) {
   banner->LoadAd(AdRequest().AddKeyword("game"));
   interstitial->LoadAd(GameRequest());
   EXPECT_TRUE(
-      d.log.ContainsAt(LogLevel::Verbose, "Ads: banner request for unit 'banner-unit', keywords [game] extras {}"));
+      d.log.ContainsAt(LogLevel::Debug, "Ads: banner request for unit 'banner-unit', keywords [game] extras {}"));
   EXPECT_TRUE(d.log.ContainsAt(
-      LogLevel::Verbose, "Ads: interstitial request for unit 'interstitial-unit', keywords [game] extras {npa = 1}"));
+      LogLevel::Debug, "Ads: interstitial request for unit 'interstitial-unit', keywords [game] extras {npa = 1}"));
   d.StepSeconds(0.6f);
   interstitial->Show();
   d.Step();
