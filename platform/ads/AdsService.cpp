@@ -155,9 +155,7 @@ void AdsService::Uninstall(AdsService& s) {
 
 AdsService::AdsService() : self_(std::make_shared<AdsService*>(this)) {}
 
-AdsService::~AdsService() {
-  Uninstall(*this);
-}
+AdsService::~AdsService() { Uninstall(*this); }
 
 void AdsService::Initialize(std::function<void(const AdsInitStatus&)> done, Object* owner) {
   if (done) initWaiters_.push_back({std::move(done), Ref<Object>(owner), owner != nullptr});
@@ -213,7 +211,7 @@ void AdsService::Load(AdObject& ad, const AdRequest& request) {
   Slot* s = FindSlot(ad.id_);
   if (!s) return;
   LogDebug(std::string("Ads: ") + AdFormatName(s->format) + " request for unit '" + s->unitId + "', " +
-             DescribeRequest(request));
+           DescribeRequest(request));
   requests_.push_back({s->id, s->format, s->unitId, request});
   if (s->state == AdState::Showing) {
     LogWarning(std::string("Ads: the ") + AdFormatName(s->format) + " '" + s->unitId +

@@ -153,9 +153,9 @@ void HttpClient::Pump() {
     calls_.erase(it);
     if (call->abandoned) continue;
     LogDebug("HTTP GET " + call->url + ": " +
-               (response.networkError
-                    ? "failed, " + response.error
-                    : std::to_string(response.status) + (response.error.empty() ? "" : ", " + response.error)));
+             (response.networkError
+                  ? "failed, " + response.error
+                  : std::to_string(response.status) + (response.error.empty() ? "" : ", " + response.error)));
     call->response = std::move(response);
     call->done = true;
     ++delivered_;
