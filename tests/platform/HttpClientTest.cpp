@@ -54,7 +54,8 @@ class HttpClientTest : public ::testing::Test {
   }
   std::string Hits() { return FetchNow(server.Url("/hits")).body; }
 
-  IconAdServer server;
+  // Slow answers come after 0.3 s.
+  IconAdServer server{PLAYHOUSE_SOURCE_DIR "/tests/platform/fixtures/icons", {"--delay", "0.3"}};
   CurlHttpClient http{std::make_shared<SdlImageDecoder>()};
   HeadlessDriver d;
 };
@@ -125,7 +126,7 @@ TEST_F(HttpClientTest, TheListAndItsPicturesArriveOnTheFrameLoop) {
 // Every misbehaviour of the server ends in a clean answer the caller can judge, and no frame waits for it.
 TEST_F(HttpClientTest, EachServerFaultEndsCleanlyWithoutStallingAFrame) {
   HttpOptions quick;
-  quick.totalTimeout = 0.5;
+  quick.totalTimeout = 0.1;
   HttpOptions small;
   small.maxBytes = 64 * 1024;
   struct Case {
@@ -193,13 +194,16 @@ TEST_F(HttpClientTest, AnAbandonedRequestNeverCallsBack) {
   SceneObject* owner = d.world.CreateObject("Fetcher");
   auto* holder = owner->AddComponent<RequestHolder>();
   holder->request = client.GetText(slow, [&](const HttpResponse&) { ++calls; });
+  // One that is kept shows the wait is long enough for an answer.
+  int kept = 0;
+  HttpRequest control = client.GetText(slow, [&](const HttpResponse& r) { kept += r.ok(); });
   d.Step();
   d.world.Destroy(owner);
   d.Step();
-  EXPECT_EQ(http.PendingCount(), 0u);
-  StepFor(0.5);
-  EXPECT_EQ(calls, 0);
-
+  EXPECT_EQ(http.PendingCount(), 1u);
+  StepUntil([&] { return kept == 1; });
+  StepFor(0.3);
+  EXPECT_EQ(kept, 1);
   EXPECT_EQ(calls, 0);
 }
 
