@@ -270,6 +270,22 @@ TEST_F(HttpClientTest, ADetachedHitIsSeenOnceByTheServer) {
   EXPECT_EQ(http.PendingCount(), 0u);
 }
 
+// The server's control link sets faults for the next requests, and clears them and the counts.
+TEST_F(HttpClientTest, TheServerMisbehavesWhenToldAndForgetsWhenCleared) {
+  EXPECT_EQ(FetchNow(server.Url("/control?fault=500&on=list&count=2")).body, R"({"list": "500"})");
+  EXPECT_EQ(FetchNow(server.Url("/list.json")).status, 500);
+  EXPECT_EQ(FetchNow(server.Url("/icons/farm.png")).status, 200) << "only the list";
+  EXPECT_EQ(FetchNow(server.Url("/list.json")).status, 500);
+  EXPECT_EQ(FetchNow(server.Url("/list.json")).status, 200) << "two, then no more";
+  FetchNow(server.Url("/hit/1"));
+  FetchNow(server.Url("/control?fault=reset"));
+  EXPECT_TRUE(FetchNow(server.Url("/hit/1")).networkError);
+  EXPECT_EQ(Hits(), R"({"1": 2})") << "a hit counts even when its answer fails";
+  FetchNow(server.Url("/control?clear=1"));
+  EXPECT_EQ(Hits(), "{}");
+  EXPECT_EQ(FetchNow(server.Url("/list.json")).status, 200);
+}
+
 TEST(HttpRecordingTest, AnswersOnlyWhatTheTestAnswersOnTheNextFrame) {
   HeadlessDriver d;
   int calls = 0;
