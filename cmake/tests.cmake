@@ -25,3 +25,14 @@ find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_test(NAME PlatformLayers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/include-graph.py --check)
 endif()
+
+# The services' command line.
+if(TARGET playhouse)
+  add_test(NAME Cli.ServiceOptionsAreListed COMMAND playhouse --help)
+  set_tests_properties(Cli.ServiceOptionsAreListed PROPERTIES PASS_REGULAR_EXPRESSION "--ads ANSWER.*--icon-ads URL")
+  add_test(NAME Cli.AnUnknownAdsAnswerIsRefused COMMAND playhouse --ads sometimes)
+  set_tests_properties(Cli.AnUnknownAdsAnswerIsRefused PROPERTIES PASS_REGULAR_EXPRESSION
+                                                                  "expected fill, nofill, error or slow")
+  add_test(NAME Cli.TheIconAdListNeedsAnHttpLink COMMAND playhouse --icon-ads file:///etc/passwd)
+  set_tests_properties(Cli.TheIconAdListNeedsAnHttpLink PROPERTIES PASS_REGULAR_EXPRESSION "needs an http or https")
+endif()

@@ -10,6 +10,7 @@
 #include "platform/render/FrameCollector.h"
 #include "platform/scene/Fields.h"
 #include "platform/scenefile/SceneLoader.h"
+#include "platform/system/Application.h"
 
 namespace ph {
 
@@ -21,6 +22,7 @@ HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), ui(world), 
   PointerRouter::Of(world);
   UseSceneFolder(world, "assets/scenes");
   world.MakeCurrent();
+  Application::SetNetworkReachable(true);
 }
 
 // The world's players stop their sounds as it goes; `sound` goes first.
