@@ -95,7 +95,9 @@ float WavLength(const std::string& path) {
     if (id == "fmt " && pos + 20 <= head.size()) byteRate = LittleEndian(head, pos + 16, 4);
     if (id == "data") {
       if (byteRate == 0) return -1;
-      uint64_t fileSize = fs::file_size(path);
+      std::error_code ec;
+      uint64_t fileSize = fs::file_size(path, ec);
+      if (ec) return -1;
       uint64_t dataSize = std::min<uint64_t>(size, fileSize > pos + 8 ? fileSize - pos - 8 : 0);
       return static_cast<float>(double(dataSize) / double(byteRate));
     }
@@ -181,7 +183,8 @@ SoundClipRef Assets::Sound(const std::string& name) {
   auto c = std::make_shared<SoundClip>();
   c->name = name;
   c->file = PathOf(name);
-  if (!fs::exists(c->file)) {
+  std::error_code ec;
+  if (!fs::is_regular_file(c->file, ec)) {
     c->missing = true;
     LogWarning("Missing sound " + c->file + "; it stays silent");
   } else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg")) {

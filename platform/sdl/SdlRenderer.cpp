@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/sdl/SoftwareBlit.h"
 
 namespace ph {
@@ -29,14 +28,7 @@ constexpr size_t kExactSizesPerFile = 6;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  out = s.str();
-  return true;
-}
+bool ReadFile(const std::string& path, std::string& out) { return ReadWholeFile(path, size_t{64} << 20, out); }
 
 std::string FontPath() {
   if (const char* env = std::getenv("PLAYHOUSE_FONT"); env && *env) return env;
