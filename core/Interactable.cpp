@@ -98,26 +98,28 @@ int Interactable::GetHighestSortingOrder() {
   return highest;
 }
 
+// Orders are worked out in wide integers and saturate at the ends of int: an item far off (or at no number
+// at all) still gets an order, never an overflow.
 void Interactable::ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer) {
-  int d = l - GetLowesetSortingOrder();
+  long long d = static_cast<long long>(l) - GetLowesetSortingOrder();
   for (SpriteView* v : sceneObject().GetComponentsInChildren<SpriteView>(true)) {
     v->sortingLayerName = sortingOrderLayer;
-    v->sortingOrder += d;
+    v->sortingOrder = SaturatingInt(static_cast<double>(v->sortingOrder + d));
   }
   for (SkinnedSpriteView* v : sceneObject().GetComponentsInChildren<SkinnedSpriteView>(true)) {
     v->sortingLayerName = sortingOrderLayer;
-    v->sortingOrder += d;
+    v->sortingOrder = SaturatingInt(static_cast<double>(v->sortingOrder + d));
   }
 }
 
 int Interactable::DepthValue(float y) {
-  int a = static_cast<int>(y * 100.0f);
-  int b = static_cast<int>(MainScript::maxHeightFromCenter * 100.0f);
-  return std::abs(b - a);
+  long long a = SaturatingInt(y * 100.0f);
+  long long b = SaturatingInt(MainScript::maxHeightFromCenter * 100.0f);
+  return SaturatingInt(static_cast<double>(std::llabs(b - a)));
 }
 
 void Interactable::ChangeMySortingOrderAccordingToWorld() {
-  int order = DepthValue(sceneObject().position().y) * 35;
+  int order = SaturatingInt(DepthValue(sceneObject().position().y) * 35.0);
   if (ItemMover::instance) ItemMover::instance->ChangeMyScaleAccordingToWorld(&sceneObject());
   ChangeMySortingOrderAccordingToPlace(order, "Default");
 }
