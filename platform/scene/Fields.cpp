@@ -1,6 +1,9 @@
 #include "platform/scene/Fields.h"
 
+#include <cmath>
+#include <cstdint>
 #include <map>
+#include <sstream>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
@@ -29,15 +32,52 @@ std::string JsonKind(const nlohmann::json& j) {
   }
 }
 
-std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what) {
+namespace {
+std::string Number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+}  // namespace
+
+std::string LoadInt(const nlohmann::json& j, int& out) {
+  if (!j.is_number_integer()) return "expected an integer, got " + JsonKind(j);
+  bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                                     : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                           j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (!fits)
+    return "expected an integer from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+           std::to_string(std::numeric_limits<int>::max()) + ", got " + Excerpt(j.dump());
+  out = j.get<int>();
+  return {};
+}
+
+std::string LoadFloat(const nlohmann::json& j, float& out, float limit) {
+  if (!j.is_number()) return "expected a number, got " + JsonKind(j);
+  double v = j.get<double>();
+  if (!(std::fabs(v) <= limit))
+    return "expected a number from " + Number(-limit) + " to " + Number(limit) + ", got " + Excerpt(j.dump());
+  out = static_cast<float>(v);
+  return {};
+}
+
+std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what,
+                       float limit) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
     return std::string("expected ") + what + ", got " + JsonKind(j);
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number())
       return std::string("expected ") + what + ", element " + std::to_string(i) + " is " + JsonKind(j[i]);
-    out[i] = j[i].get<float>();
+    if (auto e = LoadFloat(j[i], out[i], limit); !e.empty())
+      return std::string("expected ") + what + ", element " + std::to_string(i) + ": " + e;
   }
   return {};
+}
+
+bool ComponentIndex(const std::string& digits, int& index) {
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  index = std::stoi(digits);
+  return true;
 }
 
 std::string FieldTraits<Color>::Load(const nlohmann::json& j, Color& v, FieldLoadContext&) {
@@ -50,7 +90,7 @@ std::string FieldTraits<Color>::Load(const nlohmann::json& j, Color& v, FieldLoa
       v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
       return {};
     }
-    return "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got \"" + s + "\"";
+    return "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got \"" + Excerpt(s) + "\"";
   }
   float f[4] = {1, 1, 1, 1};
   auto e = LoadFloats(j, f, 3, 4, "a colour [r, g, b] or [r, g, b, a]");

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 
@@ -39,6 +41,12 @@ struct FieldTraits;
 
 std::string JsonKind(const nlohmann::json& j);
 
+// Numbers as scene files may hold them: an integer that fits an int; a number that fits a float and lies within
+// `limit` either way. Anything else is refused with the value, cut short, in the error text.
+constexpr float kLargestFloat = std::numeric_limits<float>::max();
+std::string LoadInt(const nlohmann::json& j, int& out);
+std::string LoadFloat(const nlohmann::json& j, float& out, float limit = kLargestFloat);
+
 template <>
 struct FieldTraits<bool> {
   static std::string Load(const nlohmann::json& j, bool& v, FieldLoadContext&) {
@@ -53,11 +61,7 @@ struct FieldTraits<bool> {
 
 template <>
 struct FieldTraits<int> {
-  static std::string Load(const nlohmann::json& j, int& v, FieldLoadContext&) {
-    if (!j.is_number_integer()) return "expected an integer, got " + JsonKind(j);
-    v = j.get<int>();
-    return {};
-  }
+  static std::string Load(const nlohmann::json& j, int& v, FieldLoadContext&) { return LoadInt(j, v); }
   static void Copy(const int& s, int& d, const RemapFn&) { d = s; }
   static nlohmann::json Save(const int& v) { return v; }
   static const char* Name() { return "int"; }
@@ -65,11 +69,7 @@ struct FieldTraits<int> {
 
 template <>
 struct FieldTraits<float> {
-  static std::string Load(const nlohmann::json& j, float& v, FieldLoadContext&) {
-    if (!j.is_number()) return "expected a number, got " + JsonKind(j);
-    v = j.get<float>();
-    return {};
-  }
+  static std::string Load(const nlohmann::json& j, float& v, FieldLoadContext&) { return LoadFloat(j, v); }
   static void Copy(const float& s, float& d, const RemapFn&) { d = s; }
   static nlohmann::json Save(const float& v) { return v; }
   static const char* Name() { return "float"; }
@@ -91,13 +91,14 @@ struct FieldTraits<std::string> {
   static const char* Name() { return "string"; }
 };
 
-std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what);
+std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what,
+                       float limit = kLargestFloat);
 
 template <>
 struct FieldTraits<Vec2> {
   static std::string Load(const nlohmann::json& j, Vec2& v, FieldLoadContext&) {
     float f[2] = {0, 0};
-    auto e = LoadFloats(j, f, 2, 2, "[x, y]");
+    auto e = LoadFloats(j, f, 2, 2, "[x, y]", kFarthestCoordinate);
     if (e.empty()) v = {f[0], f[1]};
     return e;
   }
@@ -110,7 +111,7 @@ template <>
 struct FieldTraits<Vec3> {
   static std::string Load(const nlohmann::json& j, Vec3& v, FieldLoadContext&) {
     float f[3] = {0, 0, 0};
-    auto e = LoadFloats(j, f, 2, 3, "[x, y] or [x, y, z]");
+    auto e = LoadFloats(j, f, 2, 3, "[x, y] or [x, y, z]", kFarthestCoordinate);
     if (e.empty()) v = {f[0], f[1], f[2]};
     return e;
   }
@@ -169,9 +170,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
           v = value;
           return {};
         }
-    } else if (j.is_number_integer()) {
+    } else if (int n = 0; j.is_number_integer() && LoadInt(j, n).empty()) {
       for (const auto& [value, name] : values)
-        if (static_cast<int>(value) == j.get<int>()) {
+        if (static_cast<int>(value) == n) {
           v = value;
           return {};
         }
@@ -179,7 +180,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     std::string allowed;
     for (const auto& [value, name] : values) allowed += (allowed.empty() ? "" : ", ") + std::string(name);
     return std::string("expected one of ") + allowed + ", got " + JsonKind(j) +
-           (j.is_string() ? " \"" + j.get<std::string>() + "\"" : "");
+           (j.is_string() ? " \"" + Excerpt(j.get_ref<const std::string&>()) + "\"" : "");
   }
   static void Copy(const E& s, E& d, const RemapFn&) { d = s; }
   static nlohmann::json Save(const E& v) {
@@ -193,6 +194,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 // Ref<T> fields hold a path to an object ("Room/Shelf/Point 1"; "@Template/Child" inside a template).
 // For a component type, the first component of that type on the object is taken.
 std::string ObjectPathOf(const Object* o);
+bool ComponentIndex(const std::string& digits, int& index);
 const char* TypeNameOf(const TypeInfo* t);
 
 template <class T>
@@ -210,7 +212,8 @@ struct FieldTraits<Ref<T>> {
     std::string path = j.get<std::string>();
     int index = 0;
     if (auto hash = path.rfind('#'); hash != std::string::npos) {
-      index = std::atoi(path.c_str() + hash + 1);
+      if (!ComponentIndex(path.substr(hash + 1), index))
+        return "expected 'path#N' with N a component number, got \"" + Excerpt(path) + "\"";
       path.resize(hash);
     }
     Ref<T>* slot = &v;
