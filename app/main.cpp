@@ -1,11 +1,14 @@
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/render/Assets.h"
 #include "platform/render/SortingLayers.h"
@@ -33,16 +36,52 @@ const char* kUsage =
     "  --screenshot FILE   write the last frame as PNG; script marks go beside it as FILE-1.png, ...\n"
     "Keys: F1 debug overlay, F11 fullscreen, Escape back.\n";
 
-// A scene file given by path plays under the name it declares (or its file name).
-std::string RegisterSceneFile(ph::World& world, const std::string& path) {
-  std::string name = std::filesystem::path(path).stem().string();
-  try {
-    std::ifstream f(path);
-    auto j = nlohmann::json::parse(f);
-    if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
-  } catch (const std::exception&) {
-    // The loader reports what is wrong with the file.
+// The arguments, read one by one. Every mistake ends the run here with a message and status 2, so the game
+// never starts on something other than what was asked.
+class CommandLine {
+ public:
+  CommandLine(int argc, char** argv) : args_(argv + 1, argv + argc) {}
+
+  bool Next(std::string& option) {
+    if (next_ >= args_.size()) return false;
+    option = args_[next_++];
+    return true;
   }
+  // The option's value, which may not be empty.
+  std::string Value(const std::string& option) {
+    if (next_ >= args_.size()) Reject(option + " needs a value");
+    const std::string& v = args_[next_++];
+    if (v.empty()) Reject(option + " needs a value, got an empty one");
+    return v;
+  }
+  // A value of plain digits, from `min` to INT_MAX.
+  int WholeNumber(const std::string& option, int min) {
+    std::string v = Value(option);
+    char* end = nullptr;
+    errno = 0;
+    long long n = v.find_first_not_of("0123456789") == std::string::npos ? std::strtoll(v.c_str(), &end, 10) : -1;
+    if (errno == ERANGE || n < min || n > INT_MAX)
+      Reject(option + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(INT_MAX) +
+             ", got '" + ph::Excerpt(v) + "'");
+    return static_cast<int>(n);
+  }
+  [[noreturn]] static void Reject(const std::string& what) {
+    std::fprintf(stderr, "playhouse: %s\n%s", what.c_str(), kUsage);
+    std::exit(2);
+  }
+
+ private:
+  std::vector<std::string> args_;
+  size_t next_ = 0;
+};
+
+constexpr size_t kMaxSceneFileBytes = size_t{16} << 20;
+
+// A scene file given by path plays under the name it declares (or its file name).
+std::string RegisterSceneFile(ph::World& world, const std::string& path, const std::string& text) {
+  std::string name = std::filesystem::path(path).stem().string();
+  auto j = nlohmann::json::parse(text, nullptr, false);  // the loader reports what is wrong with the file
+  if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
   world.RegisterScene(name, [path](ph::World& w) { ph::AddSceneFile(w, path); });
   return name;
 }
@@ -52,21 +91,14 @@ std::string RegisterSceneFile(ph::World& world, const std::string& path) {
 int main(int argc, char** argv) {
   ph::FrontEndOptions options;
   options.startedAtMs = ph::SdlFrontEnd::ClockMs();
-  std::string scene, script;
+  std::string scene, script, dataDir;
   bool offline = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "playhouse: %s needs a value\n%s", a.c_str(), kUsage);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
+  CommandLine args(argc, argv);
+  for (std::string a; args.Next(a);) {
     if (a == "--scene") {
-      scene = value();
+      scene = args.Value(a);
     } else if (a == "--data-dir") {
-      ph::DataFolder::SetOverride(value());
+      dataDir = args.Value(a);
     } else if (a == "--windowed") {
       options.fullscreen = false;
     } else if (a == "--fullscreen") {
@@ -76,25 +108,27 @@ int main(int argc, char** argv) {
     } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--frames") {
-      std::string v = value();
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (!end || *end || n < 0) {
-        std::fprintf(stderr, "playhouse: --frames needs a whole number, got '%s'\n", v.c_str());
-        return 2;
-      }
-      options.frames = static_cast<int>(n);
+      options.frames = args.WholeNumber(a, 0);
     } else if (a == "--script") {
-      script = value();
+      script = args.Value(a);
     } else if (a == "--screenshot") {
-      options.screenshot = value();
+      options.screenshot = args.Value(a);
     } else if (a == "--help" || a == "-h") {
       std::printf("%s", kUsage);
       return 0;
     } else {
-      std::fprintf(stderr, "playhouse: unknown option '%s'\n%s", a.c_str(), kUsage);
-      return 2;
+      CommandLine::Reject("unknown option '" + ph::Excerpt(a) + "'");
     }
+  }
+  std::error_code ec;
+  if (options.frames == 0 && !options.screenshot.empty())
+    CommandLine::Reject("--frames 0 draws no frame for --screenshot to take");
+  if (!options.screenshot.empty() && std::filesystem::is_directory(options.screenshot, ec))
+    CommandLine::Reject("--screenshot " + options.screenshot + " is a directory; give a file name");
+  if (!dataDir.empty()) {
+    ph::DataFolder::SetOverride(dataDir);
+    if (std::string why; !ph::DataFolder::Check(&why))
+      CommandLine::Reject("--data-dir " + dataDir + " cannot hold saved data: " + why);
   }
   if (options.headless) {
     // Before SDL starts: no display and no sound device are needed.
@@ -119,6 +153,13 @@ int main(int argc, char** argv) {
     if (!input.LoadFile(script)) return 2;
     options.script = &input;
   }
+  // A scene asked for by file: read here, so that a file that cannot be read is said so before anything opens.
+  std::string sceneFile;
+  if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
+    std::string why;
+    if (!ph::ReadWholeFile(scene, kMaxSceneFileBytes, sceneFile, &why))
+      CommandLine::Reject("--scene " + scene + ": cannot read the file (" + why + ")");
+  }
 
   ph::World world;
   world.MakeCurrent();
@@ -137,11 +178,18 @@ int main(int argc, char** argv) {
         scene = candidate;
         break;
       }
-  } else if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && std::filesystem::exists(scene)) {
-    scene = RegisterSceneFile(world, scene);
+  } else if (!sceneFile.empty() || std::filesystem::is_regular_file(scene, ec)) {
+    scene = RegisterSceneFile(world, scene, sceneFile);
   }
-  bool loaded = !scene.empty() && world.LoadSceneNow(scene) && world.ObjectCount() > 0;
-  if (!loaded) ph::LogError("No scene to play ('" + scene + "'): see the lines above, and assets/scenes");
+  bool loaded = false;
+  if (scene.empty())
+    ph::LogError("No scene to play: " + assets + "/scenes holds no start scene");
+  else if (!world.LoadSceneNow(scene))
+    ph::LogError("No scene to play ('" + ph::Excerpt(scene) + "'): see the lines above, and assets/scenes");
+  else if (world.ObjectCount() == 0)
+    ph::LogError("Scene '" + ph::Excerpt(scene) + "' has no objects: nothing to play");
+  else
+    loaded = true;
   int status = frontEnd.Run(world);
   world.SetSoundBackend(nullptr);
   return loaded ? status : 1;
