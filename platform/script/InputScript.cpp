@@ -1,7 +1,6 @@
 #include "platform/script/InputScript.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -25,12 +24,12 @@ constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 bool Numeral(const std::string& s, float& out) {
   if (s.empty()) return false;
   char* end = nullptr;
-  errno = 0;
   out = std::strtof(s.c_str(), &end);
   return end && *end == '\0';
 }
 
-bool Number(const std::string& s, float& out) { return Numeral(s, out) && errno != ERANGE && std::isfinite(out); }
+// Past a float it reads as infinite; too small to tell from 0 is fine.
+bool Number(const std::string& s, float& out) { return Numeral(s, out) && std::isfinite(out); }
 
 bool Coordinate(const std::string& s, float& out) { return Number(s, out) && IsUsableCoordinate(out); }
 

@@ -137,6 +137,11 @@ TEST_F(InputScriptTest, BadLinesAreRejectedWithTheirLineNumber) {
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(s.lineCount(), 1u) << "a bad script keeps nothing of itself";
   }
+  InputScript edges;  // the ends of the range, and numbers too small to tell from 0, are places
+  EXPECT_TRUE(
+      edges.Parse("tap -1000000 1000000\ntap 1.4e-45 -0\ntouch drag world 1e-40 0 0 0 frames 216000\n"
+                  "touch down 1 1 finger 99\nwait 216000\nwait 3600s\n",
+                  "edges", nullptr));
 }
 
 TEST(InputScriptFileTest, AFolderIsRefusedAndAnEmptyScriptIsSaidToPlayNothing) {
