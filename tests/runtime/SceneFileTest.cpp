@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scenefile/SceneLoader.h"
+#include "tests/fuzz/SceneFuzzCheck.h"
 #include "tests/runtime/TestComponents.h"
 
 namespace ph::test {
@@ -249,6 +251,24 @@ TEST(SceneFileTest, TemplateCopyPointsItsInternalReferencesIntoTheCopy) {
   // A copy of a live object works the same way.
   SceneObject* c = d.world.Instantiate(*a);
   EXPECT_EQ(c->GetComponent<Probe>()->target.get(), c->FindChild("End"));
+}
+
+// The scene fuzzer's seeds and every input that ever failed it (tools/fuzz.sh scene).
+TEST(SceneFileTest, ReplaysFuzzCorpusAndRegressions) {
+  Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
+  std::string file = (fs::temp_directory_path() / ("playhouse-scene-replay-" + std::to_string(::getpid()))).string();
+  int count = 0;
+  for (const char* folder : {"/tests/fuzz/scene-corpus", "/tests/fuzz/scene-regressions", "/assets/scenes"}) {
+    for (const auto& e : fs::directory_iterator(PLAYHOUSE_SOURCE_DIR + std::string(folder))) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(CheckSceneInput(bytes, file), "") << e.path();
+      ++count;
+    }
+  }
+  fs::remove(file);
+  Assets::SetRoot("assets");
+  EXPECT_GT(count, 10);
 }
 
 TEST(SceneFileTest, ShippedScenesLoad) {
