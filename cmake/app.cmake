@@ -3,3 +3,7 @@ target_link_libraries(playhouse PRIVATE playhouse_platform playhouse_sdl)
 if(TARGET playhouse_game)
   target_link_libraries(playhouse PRIVATE playhouse_game)
 endif()
+
+# Random input scripts for soaks (tools/soak.sh).
+add_executable(touch-script ${CMAKE_SOURCE_DIR}/tools/touch-script/main.cpp)
+target_include_directories(touch-script PRIVATE ${CMAKE_SOURCE_DIR})
