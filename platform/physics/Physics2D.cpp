@@ -41,7 +41,7 @@ int PhysicsLayers::Index(const std::string& name) {
       return static_cast<int>(k);
     }
   if (n.size() >= 32) {
-    LogError("Too many physics layers; '" + name + "' goes on Default");
+    LogError("Too many physics layers; '" + Excerpt(name) + "' goes on Default");
     return 0;
   }
   n.push_back(name);

@@ -139,7 +139,7 @@ void ReadSpriteMeta(const std::string& file, ph::Sprite& s) {
     if (j.contains("border"))
       for (int i = 0; i < 4; ++i) s.border[i] = j["border"][i].get<float>();
   } catch (const std::exception& e) {
-    LogWarning("Sprite settings " + file + ".json unreadable: " + e.what());
+    LogWarning("Sprite settings " + Excerpt(file, 200) + ".json unreadable: " + Excerpt(e.what(), 200));
   }
   if (s.pixelsPerUnit <= 0) s.pixelsPerUnit = 100;
 }
@@ -163,9 +163,9 @@ SpriteRef Assets::Sprite(const std::string& name) {
   if (ok) {
     bool isSvg = name.size() > 4 && name.substr(name.size() - 4) == ".svg";
     ok = isSvg ? SvgSize(head, s->width, s->height) : PngSize(head, s->width, s->height);
-    if (!ok) LogWarning("Sprite " + s->file + " has no readable size; drawing a placeholder");
+    if (!ok) LogWarning("Sprite " + Excerpt(s->file, 200) + " has no readable size; drawing a placeholder");
   } else {
-    LogWarning("Missing sprite " + s->file + "; drawing a placeholder");
+    LogWarning("Missing sprite " + Excerpt(s->file, 200) + "; drawing a placeholder");
   }
   if (!ok) {
     s->placeholder = true;
@@ -186,12 +186,13 @@ SoundClipRef Assets::Sound(const std::string& name) {
   std::error_code ec;
   if (!fs::is_regular_file(c->file, ec)) {
     c->missing = true;
-    LogWarning("Missing sound " + c->file + "; it stays silent");
+    LogWarning("Missing sound " + Excerpt(c->file, 200) + "; it stays silent");
   } else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg")) {
     float length = EndsWith(name, ".wav") ? WavLength(c->file) : OggLength(c->file);
     if (length < 0) {
       c->missing = true;
-      LogWarning("Sound " + c->file + " is not a readable " + name.substr(name.size() - 3) + " file; it stays silent");
+      LogWarning("Sound " + Excerpt(c->file, 200) + " is not a readable " + name.substr(name.size() - 3) +
+                 " file; it stays silent");
     } else {
       c->length = length;
     }
@@ -324,7 +325,7 @@ AnimationClipRef Assets::Animation(const std::string& name) {
   std::ifstream f(file);
   if (!f) {
     c->missing = true;
-    LogWarning("Missing animation " + file + "; the state '" + name + "' changes nothing");
+    LogWarning("Missing animation " + Excerpt(file, 200) + "; the state '" + Excerpt(name) + "' changes nothing");
   } else {
     try {
       ParseClip(nlohmann::json::parse(f), *c);
@@ -332,7 +333,8 @@ AnimationClipRef Assets::Animation(const std::string& name) {
       *c = AnimationClip{};
       c->name = name;
       c->missing = true;
-      LogWarning("Animation " + file + " is broken (" + e.what() + "); the state '" + name + "' changes nothing");
+      LogWarning("Animation " + Excerpt(file, 200) + " is broken (" + Excerpt(e.what(), 200) + "); the state '" +
+                 Excerpt(name) + "' changes nothing");
     }
   }
   cache[name] = c;

@@ -57,7 +57,7 @@ bool SortingLayers::LoadFile(const std::string& path) {
 int SortingLayers::IndexOf(const std::string& name) {
   LayerTable& t = Table();
   if (auto it = t.index.find(name); it != t.index.end()) return it->second;
-  if (t.warned.insert(name).second) LogWarning("Unknown sorting layer '" + name + "'; drawn as \"Default\"");
+  if (t.warned.insert(name).second) LogWarning("Unknown sorting layer '" + Excerpt(name) + "'; drawn as \"Default\"");
   return t.index.at("Default");
 }
 

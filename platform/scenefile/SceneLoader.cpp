@@ -45,7 +45,7 @@ class Loader : public FieldLoadContext {
     } else {
       for (auto it = scene.begin(); it != scene.end(); ++it)
         if (it.key() != "name" && it.key() != "objects" && it.key() != "templates")
-          Error("unknown key '" + it.key() + "' at the top level");
+          Error("unknown key '" + Excerpt(it.key()) + "' at the top level");
       if (scene.contains("templates")) BuildList(scene["templates"], "templates", r.templates);
       if (scene.contains("objects")) BuildList(scene["objects"], "objects", r.roots);
       staged_ = &r;
