@@ -77,12 +77,13 @@ class CommandLine {
 
 constexpr size_t kMaxSceneFileBytes = size_t{16} << 20;
 
-// A scene file given by path plays under the name it declares (or its file name).
-std::string RegisterSceneFile(ph::World& world, const std::string& path, const std::string& text) {
+// A scene file given by path plays under the name it declares (or its file name). After each load of it,
+// `refused` tells whether the loader turned the file down.
+std::string RegisterSceneFile(ph::World& world, const std::string& path, const std::string& text, bool& refused) {
   std::string name = std::filesystem::path(path).stem().string();
   auto j = nlohmann::json::parse(text, nullptr, false);  // the loader reports what is wrong with the file
   if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
-  world.RegisterScene(name, [path](ph::World& w) { ph::AddSceneFile(w, path); });
+  world.RegisterScene(name, [path, &refused](ph::World& w) { refused = !ph::AddSceneFile(w, path); });
   return name;
 }
 
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
   }
   // A scene asked for by file: read here, so that a file that cannot be read is said so before anything opens.
   std::string sceneFile;
+  bool sceneFileRefused = false;
   if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
     std::string why;
     if (!ph::ReadWholeFile(scene, kMaxSceneFileBytes, sceneFile, &why))
@@ -179,12 +181,12 @@ int main(int argc, char** argv) {
         break;
       }
   } else if (!sceneFile.empty() || std::filesystem::is_regular_file(scene, ec)) {
-    scene = RegisterSceneFile(world, scene, sceneFile);
+    scene = RegisterSceneFile(world, scene, sceneFile, sceneFileRefused);
   }
   bool loaded = false;
   if (scene.empty())
     ph::LogError("No scene to play: " + assets + "/scenes holds no start scene");
-  else if (!world.LoadSceneNow(scene))
+  else if (!world.LoadSceneNow(scene) || sceneFileRefused)
     ph::LogError("No scene to play ('" + ph::Excerpt(scene) + "'): see the lines above, and assets/scenes");
   else if (world.ObjectCount() == 0)
     ph::LogError("Scene '" + ph::Excerpt(scene) + "' has no objects: nothing to play");

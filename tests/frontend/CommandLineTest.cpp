@@ -93,8 +93,10 @@ TEST_F(CommandLineTest, ARunThatCannotPlayOrWriteSaysWhy) {
     int exitCode;
     std::string message;
   } cases[] = {
-      {"--scene " + In("empty.json"), 1, "Scene 'empty' has no objects: nothing to play"},
-      {"--scene " + In("number.json"), 1, "unreadable JSON: [json.exception.out_of_range.406] number overflow"},
+      {"--scene " + In("empty.json"), 1, "[error] Scene 'empty' has no objects: nothing to play\n"},
+      {"--scene " + In("number.json"), 1,
+       "unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '1e399'\n"
+       "[error] No scene to play ('number'): see the lines above"},
       {"--scene " + In("room.json") + " --frames 2 --screenshot " + In("file/shot.png"), 1,
        "/file/shot.png not written: Not a directory"},
       {"--scene " + In("room.json") + " --script /dev/null --frames 2", 0,
@@ -102,9 +104,11 @@ TEST_F(CommandLineTest, ARunThatCannotPlayOrWriteSaysWhy) {
   };
   for (const auto& c : cases) {
     Outcome run = Playhouse(c.args);
+    if (c.exitCode == 1 && c.message.find("see the lines above") == std::string::npos) {
+      EXPECT_EQ(run.err.find("see the lines above"), std::string::npos) << "no lines above to see: " << run.err;
+    }
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
-    EXPECT_EQ(run.err.find("see the lines above"), std::string::npos) << c.args << "\n" << run.err;
   }
 }
 
