@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/Fields.h"
 
@@ -14,10 +16,11 @@ struct LayerMask {
 template <>
 struct FieldTraits<LayerMask> {
   static std::string Load(const nlohmann::json& j, LayerMask& v, FieldLoadContext&) {
-    if (j.is_number_integer()) {
-      v.value = j.get<int>();
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() <= 0xffffffffu) {  // all 32 bits, written as bits
+      v.value = static_cast<int>(j.get<std::uint32_t>());
       return {};
     }
+    if (j.is_number_integer()) return LoadInt(j, v.value);
     if (j.is_string() && j.get<std::string>() == "Everything") {
       v.value = PhysicsLayers::kAll;
       return {};

@@ -220,12 +220,13 @@ void OnlyKeys(const nlohmann::json& j, std::initializer_list<const char*> allowe
   if (!j.is_object()) Broken(where + "expected an object, got " + JsonKind(j));
   for (const auto& item : j.items())
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return item.key() == k; }))
-      Broken(where + "unknown key '" + item.key() + "'");
+      Broken(where + "unknown key '" + Excerpt(item.key()) + "'");
 }
 
 float Number(const nlohmann::json& j, const std::string& where) {
-  if (!j.is_number()) Broken(where + "expected a number, got " + JsonKind(j));
-  return j.get<float>();
+  float v = 0;
+  if (auto e = LoadFloat(j, v); !e.empty()) Broken(where + e);
+  return v;
 }
 
 float Time(const nlohmann::json& j, const std::string& where) {
@@ -305,8 +306,7 @@ void ParseClip(const nlohmann::json& j, AnimationClip& c) {
     }
     if (e.contains("float")) ev.floatParameter = Number(e["float"], where + "float: ");
     if (e.contains("int")) {
-      if (!e["int"].is_number_integer()) Broken(where + "int: expected an integer, got " + JsonKind(e["int"]));
-      ev.intParameter = e["int"].get<int>();
+      if (auto error = LoadInt(e["int"], ev.intParameter); !error.empty()) Broken(where + "int: " + error);
     }
     c.length = std::max(c.length, ev.time);
     c.events.push_back(ev);
