@@ -25,6 +25,7 @@ namespace {
 const char* kUsage =
     "usage: playhouse [--scene NAME|FILE] [--data-dir DIR] [--windowed|--fullscreen] [--offline]\n"
     "                 [--headless] [--frames N] [--script FILE] [--screenshot FILE.png]\n"
+    "                 [--quiet|--verbose] [--version]\n"
     "\n"
     "  --scene NAME|FILE   the scene to start with: a name from assets/scenes, or a scene file\n"
     "  --data-dir DIR      where saved rooms and preferences live\n"
@@ -34,7 +35,19 @@ const char* kUsage =
     "  --frames N          stop after N frames (headless default: 120, or the end of the script)\n"
     "  --script FILE       feed touches, mouse, keys and screenshot marks (docs/script-format.md)\n"
     "  --screenshot FILE   write the last frame as PNG; script marks go beside it as FILE-1.png, ...\n"
-    "Keys: F1 debug overlay, F11 fullscreen, Escape back.\n";
+    "  --quiet             warnings and errors only\n"
+    "  --verbose           debug lines too, the sound system's own among them\n"
+    "  --version           print the version and stop\n"
+    "\n"
+    "Environment:\n"
+    "  PLAYHOUSE_DATA_DIR  saved data when --data-dir is not given (else $XDG_DATA_HOME/playhouse,\n"
+    "                      else ~/.local/share/playhouse)\n"
+    "  PLAYHOUSE_ASSETS    the assets folder, when none is installed with the game or in its build tree\n"
+    "  PLAYHOUSE_FONT      the font for text (default DejaVu Sans)\n"
+    "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   which display and sound system SDL uses\n"
+    "\n"
+    "Keys: F1 debug overlay, F11 fullscreen, Ctrl+Q quits; Escape quits too while no scene uses it as\n"
+    "the back key. Closing the window, Ctrl+C and SIGTERM end the game as well.\n";
 
 // The arguments, read one by one. Every mistake ends the run here with a message and status 2, so the game
 // never starts on something other than what was asked.
@@ -114,6 +127,13 @@ int main(int argc, char** argv) {
       script = args.Value(a);
     } else if (a == "--screenshot") {
       options.screenshot = args.Value(a);
+    } else if (a == "--quiet") {
+      ph::SetLogThreshold(ph::LogLevel::Warning);
+    } else if (a == "--verbose") {
+      ph::SetLogThreshold(ph::LogLevel::Debug);
+    } else if (a == "--version") {
+      std::printf("playhouse %s\n", PLAYHOUSE_VERSION);
+      return 0;
     } else if (a == "--help" || a == "-h") {
       std::printf("%s", kUsage);
       return 0;
@@ -138,6 +158,7 @@ int main(int argc, char** argv) {
   }
 
   std::string assets = ph::FindAssetsFolder(argv[0]);
+  ph::LogDebug("Assets from " + assets);
   ph::Assets::SetRoot(assets);
   ph::SortingLayers::LoadFile(assets + "/sorting-layers.json");
   ph::Application::SetNetworkReachable(!offline);
@@ -170,10 +191,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<ph::SoundBackend> audio = ph::OpenSdlAudio();
   world.SetSoundBackend(audio.get());
 
-  ph::SdlFrontEnd frontEnd;
-  if (!frontEnd.Open(options)) return 1;
   world.screen = {options.width, options.height};
-
   if (scene.empty()) {
     for (const char* candidate : {"1. Main Menu Scene", "3. Bedroom Scene", "demo"})
       if (world.SceneExists(candidate)) {
@@ -183,16 +201,22 @@ int main(int argc, char** argv) {
   } else if (!sceneFile.empty() || std::filesystem::is_regular_file(scene, ec)) {
     scene = RegisterSceneFile(world, scene, sceneFile, sceneFileRefused);
   }
-  bool loaded = false;
+  // Before any window opens: a scene that cannot be played ends the run, in a window as headless.
+  std::string problem;
   if (scene.empty())
-    ph::LogError("No scene to play: " + assets + "/scenes holds no start scene");
+    problem = "No scene to play: " + assets + "/scenes holds no start scene";
   else if (!world.LoadSceneNow(scene) || sceneFileRefused)
-    ph::LogError("No scene to play ('" + ph::Excerpt(scene) + "'): see the lines above, and assets/scenes");
+    problem = "No scene to play ('" + ph::Excerpt(scene) + "'): see the lines above, and " + assets + "/scenes";
   else if (world.ObjectCount() == 0)
-    ph::LogError("Scene '" + ph::Excerpt(scene) + "' has no objects: nothing to play");
-  else
-    loaded = true;
-  int status = frontEnd.Run(world);
+    problem = "Scene '" + ph::Excerpt(scene) + "' has no objects: nothing to play";
+  if (!problem.empty()) {
+    ph::LogError(problem);
+    world.SetSoundBackend(nullptr);
+    return 1;
+  }
+
+  ph::SdlFrontEnd frontEnd;
+  int status = frontEnd.Open(options) ? frontEnd.Run(world) : 1;
   world.SetSoundBackend(nullptr);
-  return loaded ? status : 1;
+  return status;
 }

@@ -1,5 +1,6 @@
 add_executable(playhouse ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(playhouse PRIVATE playhouse_platform playhouse_sdl)
+target_compile_definitions(playhouse PRIVATE PLAYHOUSE_VERSION="${PROJECT_VERSION}")
 if(TARGET playhouse_game)
   target_link_libraries(playhouse PRIVATE playhouse_game)
 endif()

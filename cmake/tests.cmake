@@ -7,10 +7,10 @@ if(TEST_SOURCES)
     target_link_libraries(playhouse_tests PRIVATE playhouse_game)
   endif()
   target_compile_definitions(playhouse_tests PRIVATE PLAYHOUSE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  if(TARGET playhouse)
-    # The command line is tested on the real executable.
-    target_compile_definitions(playhouse_tests PRIVATE PLAYHOUSE_EXE="$<TARGET_FILE:playhouse>")
-    add_dependencies(playhouse_tests playhouse)
-  endif()
+  # The command tests run the game itself, installed too.
+  target_compile_definitions(playhouse_tests PRIVATE PLAYHOUSE_EXE="$<TARGET_FILE:playhouse>"
+                                                     PLAYHOUSE_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                                                     CMAKE_COMMAND_PATH="${CMAKE_COMMAND}")
+  add_dependencies(playhouse_tests playhouse)
   gtest_discover_tests(playhouse_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endif()

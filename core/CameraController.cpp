@@ -30,20 +30,33 @@ void CameraController::OnStarted() {
 
 void CameraController::ComputeLimits() {
   SpriteView* bg = bgTransform ? bgTransform->GetComponent<SpriteView>() : nullptr;
+  if (myCamera) limitsAspect_ = myCamera->aspect();
   if (!myCamera || !bg) {
     LogError(sceneObject().Path() + ": CameraController needs the main camera and the room background");
     return;
   }
-  const Screen& s = world().screen;
-  float h = myCamera->orthographicSize * float(s.width) / float(s.height);
+  float h = myCamera->halfWidth();
   float b = bgTransform->position().x;
   float w = bg->bounds().size.x;
   minimum_CameraX = b - 0.5f * w + h;
   maximum_CameraX = b + 0.5f * w - h;
 }
 
+float CameraController::Clamped(float x) const {
+  if (x < minimum_CameraX) return minimum_CameraX;
+  if (x > maximum_CameraX) return maximum_CameraX;
+  return x;
+}
+
 void CameraController::OnFrame() {
   if (!myCamera) return;
+  if (myCamera->aspect() != limitsAspect_) {
+    // The window was resized or went fullscreen: the view's width, and with it the limits, changed.
+    ComputeLimits();
+    SceneObject& cam = myCamera->sceneObject();
+    Vec3 p = cam.position();
+    cam.SetPosition({Clamped(p.x), p.y, p.z});
+  }
   const Input& in = world().input;
   if (in.GetMouseButtonDown()) {
     if (in.IsPointerOverUi() || in.IsUiElementSelected() || stop) return;
@@ -56,11 +69,7 @@ void CameraController::OnFrame() {
     if (stop) return;
     currentTouchPosition = in.mousePosition();
     Vec3 d = myCamera->ScreenToWorldPoint(currentTouchPosition) - myCamera->ScreenToWorldPoint(TouchStartingPosition);
-    float x = CameraStartingPostion.x - d.x;
-    if (x < minimum_CameraX)
-      x = minimum_CameraX;
-    else if (x > maximum_CameraX)
-      x = maximum_CameraX;
+    float x = Clamped(CameraStartingPostion.x - d.x);
     SceneObject& cam = myCamera->sceneObject();
     cam.SetPosition({x, cam.position().y, -10});
   }

@@ -26,7 +26,13 @@ class CameraController : public Behaviour {
   void OnCreated() override;
   void OnStarted() override;
   void OnFrame() override;
+  // From the background's width and the view's; done at start and again whenever the view's aspect changes.
   void ComputeLimits();
+
+ private:
+  // Below the minimum gives the minimum, anything else above the maximum gives the maximum.
+  float Clamped(float x) const;
+  float limitsAspect_ = 0;
 };
 
 }  // namespace ph

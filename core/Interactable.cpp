@@ -118,9 +118,14 @@ int Interactable::DepthValue(float y) {
   return SaturatingInt(static_cast<double>(std::llabs(b - a)));
 }
 
-void Interactable::ChangeMySortingOrderAccordingToWorld() {
-  int order = SaturatingInt(DepthValue(sceneObject().position().y) * 35.0);
-  if (ItemMover::instance) ItemMover::instance->ChangeMyScaleAccordingToWorld(&sceneObject());
+void Interactable::ChangeMySortingOrderAccordingToWorld() { SortByDepthAt(sceneObject().position().y, 0); }
+
+void Interactable::SortByDepthAt(float y, int lowestOrder) {
+  int order = std::max(SaturatingInt(DepthValue(y) * 35.0), lowestOrder);
+  if (ItemMover::instance) {
+    float s = ItemMover::instance->ScaleAt(y);
+    sceneObject().SetLocalScale({s, s, s});
+  }
   ChangeMySortingOrderAccordingToPlace(order, "Default");
 }
 
@@ -195,9 +200,10 @@ std::vector<int> Interactable::AreaIndicesOf(const HitShape& shape) const {
   return out;
 }
 
-void Interactable::SortForArea(PlacingObjectData& area) {
+void Interactable::SortForArea(PlacingObjectData& area, float landingY) {
+  // By the depth of where the item comes to rest, not of where it was let go; and never behind the area.
   if (area.isToUseWorldSpace)
-    ChangeMySortingOrderAccordingToWorld();
+    SortByDepthAt(landingY, area.getSortingOrderToPlace());
   else
     ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), "Default");
 }
@@ -213,7 +219,7 @@ void Interactable::MoveOntoPoint(PlacingObjectData& area, SceneObject& point) {
   o.SetParent(&point, true);
   o.SetLocalScale(originalScale);
   o.SetLocalRotation(originalRotation);
-  SortForArea(area);
+  SortForArea(area, point.position().y);
   Ref<PlacingObjectData> a(&area);
   Ref<SceneObject> p(&point);
   MotionTween::Move(o, point.position(), kPointMove).OnComplete([a, p] {
@@ -226,7 +232,7 @@ bool Interactable::PlaceInArea(PlacingObjectData& area, int index, bool foundBel
   if (area.arrayOfPoints.empty()) {
     o.SetParent(&area.sceneObject(), true);
     o.SetLocalScale(originalScale);
-    SortForArea(area);
+    SortForArea(area, foundBelow ? area.sceneObject().position().y : o.position().y);
     if (foundBelow) MotionTween::Move(o, {o.position().x, area.sceneObject().position().y, 0}, kFall);
     PlayOnOwnPlayer(animationToTrigger);
     lastInteractedWithObject = &area.sceneObject();

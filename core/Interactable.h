@@ -71,7 +71,9 @@ class Interactable : public Behaviour {
   static int DepthValue(float y);
 
  protected:
-  void SortForArea(PlacingObjectData& area);
+  // The area's order, or with isToUseWorldSpace the depth order and scale at landingY, above the area's order.
+  void SortForArea(PlacingObjectData& area, float landingY);
+  void SortByDepthAt(float y, int lowestOrder);
   void PlayOnOwnPlayer(const AnimationClipRef& clip);
   // Which entries of arrayOfAreasToCollideWith are this very shape.
   std::vector<int> AreaIndicesOf(const HitShape& shape) const;

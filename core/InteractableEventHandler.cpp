@@ -33,14 +33,18 @@ void InteractableEventHandler::OnDisabled() {
   }
 }
 
+// Each tilt replaces the one still running, so a quick tap ends upright: the 0.2 s tilt back would
+// otherwise finish first and leave the 0.5 s tilt to end lying down.
 void InteractableEventHandler::StartEffect() {
-  MotionTween::Rotate(sceneObject(), {0, 0, rotationAngle}, 0.5f);
+  tilt_.Kill();
+  tilt_ = MotionTween::Rotate(sceneObject(), {0, 0, rotationAngle}, 0.5f);
   if (grainPS) grainPS->Play();
   if (soundToPlay && SoundManager::instance) SoundManager::instance->PlayLoop(soundToPlay);
 }
 
 void InteractableEventHandler::EndEffect() {
-  MotionTween::Rotate(sceneObject(), {0, 0, initialAngle}, 0.2f);
+  tilt_.Kill();
+  tilt_ = MotionTween::Rotate(sceneObject(), {0, 0, initialAngle}, 0.2f);
   if (grainPS) grainPS->Stop();
   if (soundToPlay && SoundManager::instance) SoundManager::instance->StopLoop();
 }

@@ -3,6 +3,7 @@
 #include "platform/audio/SoundClip.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/tween/MotionTween.h"
 
 namespace ph {
 
@@ -22,6 +23,9 @@ class InteractableEventHandler : public Behaviour {
   void OnStarted() override;
   void OnEnabled() override;
   void OnDisabled() override;
+
+ private:
+  MotionTween tilt_;
 };
 
 }  // namespace ph

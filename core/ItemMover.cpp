@@ -10,6 +10,23 @@
 
 namespace ph {
 
+namespace {
+// The lowest and highest y of what the item draws; false when it draws nothing.
+bool DrawnHeight(const SceneObject& item, float& low, float& high) {
+  bool any = false;
+  auto add = [&](const Bounds& b) {
+    low = any ? std::min(low, b.min().y) : b.min().y;
+    high = any ? std::max(high, b.max().y) : b.max().y;
+    any = true;
+  };
+  for (SpriteView* v : item.GetComponentsInChildren<SpriteView>(false))
+    if (v->enabled() && v->sprite) add(v->bounds());
+  for (SkinnedSpriteView* v : item.GetComponentsInChildren<SkinnedSpriteView>(false))
+    if (v->enabled() && v->sprite) add(v->bounds());
+  return any;
+}
+}  // namespace
+
 PH_DEFINE_COMPONENT(ItemMover, Behaviour, PH_FIELD(ItemMover, TopYLimit, 0.0f),
                     PH_FIELD(ItemMover, BottomYLimit, -2.0f), PH_FIELD(ItemMover, minScaling, 0.4f),
                     PH_FIELD(ItemMover, maxScaling, 1.0f), PH_FIELD(ItemMover, interactableLayer),
@@ -47,12 +64,15 @@ Vec3 ItemMover::PointerWorld(Vec3 screen) const {
   return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
 }
 
-void ItemMover::ChangeMyScaleAccordingToWorld(SceneObject* objectToScale) {
-  if (!objectToScale) return;
-  float y = objectToScale->position().y;
+float ItemMover::ScaleAt(float y) const {
   float t = (TopYLimit + y - TopYLimit) / BottomYLimit;
   t = Clamp01(t);
-  float s = minScaling + (maxScaling - minScaling) * t;
+  return minScaling + (maxScaling - minScaling) * t;
+}
+
+void ItemMover::ChangeMyScaleAccordingToWorld(SceneObject* objectToScale) {
+  if (!objectToScale) return;
+  float s = ScaleAt(objectToScale->position().y);
   objectToScale->SetLocalScale({s, s, s});
 }
 
@@ -122,9 +142,22 @@ void ItemMover::OnTouchMoved() {
   curScreenPoint.z = 0;
   curPosition = PointerWorld(curScreenPoint) + offset;
   float camY = myCamera ? myCamera->sceneObject().position().y : 0;
-  curPosition.y = std::clamp(curPosition.y, camY - screenMaxHeight, camY + screenMaxHeight);
+  float bottom = camY - screenMaxHeight, top = camY + screenMaxHeight;
+  curPosition.y = std::clamp(curPosition.y, bottom, top);
   selectedItem->SetPosition(curPosition);
   ChangeMyScaleAccordingToWorld(selectedItem.get());
+  // The pivot alone on the edge would leave the rest of the item outside the view: keep what is drawn inside.
+  float low, high;
+  if (DrawnHeight(*selectedItem, low, high)) {
+    float shift = 0;
+    if (high > top) shift = top - high;
+    if (low + shift < bottom) shift = bottom - low;
+    if (shift != 0) {
+      curPosition.y += shift;
+      selectedItem->SetPosition(curPosition);
+      ChangeMyScaleAccordingToWorld(selectedItem.get());
+    }
+  }
 }
 
 void ItemMover::OnTouchEnded() {

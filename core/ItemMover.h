@@ -36,6 +36,8 @@ class ItemMover : public Behaviour {
   void OnTouchEnded();
   // Uniform scale by height: minScaling at y >= 0 growing to maxScaling at BottomYLimit and below.
   void ChangeMyScaleAccordingToWorld(SceneObject* objectToScale);
+  // The same rule for any height.
+  float ScaleAt(float y) const;
 
   void OnCreated() override;
   void OnEnabled() override;

@@ -10,7 +10,7 @@ iterations=${MONO_ITERATIONS:-2000}
 
 for tool in mono mcs; do
   if ! command -v "$tool" >/dev/null; then
-    echo "$0: $tool not found; tools/setup.sh installs mono-mcs and mono-runtime" >&2
+    echo "$0: $tool not found; tools/setup.sh test installs mono-mcs and mono-runtime" >&2
     exit 1
   fi
 done

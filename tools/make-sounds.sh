@@ -125,6 +125,17 @@ done
 sox "${parts[@]}" "$tmp/bass.wav" gain -4
 sox -m "$tmp/melody.wav" "$tmp/bass.wav" "${fmt[@]}" "$out/music_loop.wav" trim 0 8 gain -n -14
 
+# The music box: a high, bell-like lullaby in C pentatonic, so it sits over the background tune, two notes a
+# second for 4 seconds; each note has died away by the next, so it loops without a seam.
+box=(1046.50 1318.51 1567.98 1318.51 1760.00 1567.98 1318.51 1174.66)
+parts=()
+for i in "${!box[@]}"; do
+  bell "$tmp/box$i.wav" "${box[$i]}" 0.5
+  parts+=("$tmp/box$i.wav")
+done
+sox "${parts[@]}" "$tmp/music_box.wav"
+mix "$out/music_box.wav" -16 "$tmp/music_box.wav"
+
 # Quiet clicks and ticks at pseudo-random times: the seed keeps every run the same.
 # scatter PREFIX COUNT SPAN SEED SYNTH...: writes PREFIX0.wav.. and prints "file@delay" words for mix.
 scatter() {

@@ -6,9 +6,12 @@ namespace ph {
 
 namespace {
 LogCapture* g_capture = nullptr;
+LogLevel g_threshold = LogLevel::Info;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -21,10 +24,10 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void LogAt(LogLevel level, std::string_view text) {
-  bool echo = true;
+  bool echo = level >= g_threshold;
   if (g_capture) {
     g_capture->lines_.push_back({level, std::string(text)});
-    echo = g_capture->echo_;
+    echo = echo && g_capture->echo_;
   }
   if (echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
@@ -36,6 +39,9 @@ std::string Excerpt(std::string_view value, std::size_t max) {
   return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
 }
 
+void SetLogThreshold(LogLevel lowest) { g_threshold = lowest; }
+
+void LogDebug(std::string_view text) { LogAt(LogLevel::Debug, text); }
 void Log(std::string_view text) { LogAt(LogLevel::Info, text); }
 void LogWarning(std::string_view text) { LogAt(LogLevel::Warning, text); }
 void LogError(std::string_view text) { LogAt(LogLevel::Error, text); }

@@ -7,18 +7,22 @@
 
 namespace ph {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
   std::string text;
 };
 
-// Plain text lines to stderr: "[info] text", "[warning] text", "[error] text".
+// Plain text lines to stderr: "[debug] text", "[info] text", "[warning] text", "[error] text".
+void LogDebug(std::string_view text);
 void Log(std::string_view text);
 void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 void LogAt(LogLevel level, std::string_view text);
+// The lowest level that reaches stderr: Info unless set (--quiet: Warning, --verbose: Debug). A LogCapture
+// collects every line whatever the level.
+void SetLogThreshold(LogLevel lowest);
 
 // A value from outside, fit to be quoted in a message: longer ones are cut to about `max` bytes, at a
 // character boundary, and say how long they were ("abc... (104857600 bytes)").

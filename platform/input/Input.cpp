@@ -46,6 +46,7 @@ void Input::NewFrame() {
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
   bool mouseDownNow = false, mouseUpNow = false;
   backDown_ = false;
+  backAsked_ = false;
 
   // Apply queued events; a finger takes at most one phase per frame, the rest waits for later frames.
   std::vector<int> touched;

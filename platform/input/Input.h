@@ -26,8 +26,16 @@ class Input {
   bool GetMouseButton() const { return buttonHeld_; }
   bool GetMouseButtonUp() const { return buttonUp_; }
   Vec3 mousePosition() const { return {pointer_.x, pointer_.y, 0}; }
-  bool GetBackKey() const { return backHeld_; }
-  bool GetBackKeyDown() const { return backDown_; }
+  bool GetBackKey() const {
+    backAsked_ = true;
+    return backHeld_;
+  }
+  bool GetBackKeyDown() const {
+    backAsked_ = true;
+    return backDown_;
+  }
+  // The back key went down this frame and nothing asked about it; for front ends, after the frame.
+  bool BackKeyDownUnheard() const { return backDown_ && !backAsked_; }
   bool IsPointerOverUi() const { return pointerOverUi ? pointerOverUi() : false; }
   bool IsUiElementSelected() const { return uiElementSelected ? uiElementSelected() : false; }
 
@@ -70,6 +78,7 @@ class Input {
   bool mouseHeld_ = false;
   bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
   bool backHeld_ = false, backDown_ = false;
+  mutable bool backAsked_ = false;  // this frame
 };
 
 }  // namespace ph

@@ -8,6 +8,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/Log.h"
 
@@ -347,15 +348,46 @@ void Assets::Clear() {
   TheStore().animations.clear();
 }
 
-std::string FindAssetsFolder(const char* argv0) {
-  if (const char* env = std::getenv("PLAYHOUSE_ASSETS"); env && *env) return env;
+namespace {
+// The running executable itself, symlinks resolved: a `playhouse` on PATH may be a link to the installed one.
+fs::path ExecutablePath(const char* argv0) {
   std::error_code ec;
-  if (argv0) {
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    for (fs::path p = exe.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
-      if (fs::is_directory(p / "assets" / "scenes", ec)) return (p / "assets").string();
-    }
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self;
+  if (!argv0 || !*argv0) return {};
+  fs::path given(argv0);
+  if (given.has_parent_path()) return fs::weakly_canonical(given, ec);
+  const char* path = std::getenv("PATH");
+  for (std::string_view rest = path ? path : ""; !rest.empty();) {
+    size_t colon = rest.find(':');
+    fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / given;
+    if (fs::exists(candidate, ec)) return fs::weakly_canonical(candidate, ec);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
   }
+  return {};
+}
+
+bool HoldsScenes(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder / "scenes", ec);
+}
+}  // namespace
+
+std::string FindAssetsFolder(const char* argv0) {
+  fs::path exe = ExecutablePath(argv0);
+  if (!exe.empty()) {
+#ifdef PLAYHOUSE_INSTALLED_ASSETS
+    // Installed: PREFIX/bin/playhouse finds PREFIX/share/playhouse, wherever the prefix was moved to.
+    fs::path installed = (exe.parent_path() / PLAYHOUSE_INSTALLED_ASSETS).lexically_normal();
+    if (HoldsScenes(installed)) return installed.string();
+#endif
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path())
+      if (HoldsScenes(p / "assets")) return (p / "assets").string();
+  }
+#ifdef PLAYHOUSE_BUILD_TREE_ASSETS
+  if (HoldsScenes(PLAYHOUSE_BUILD_TREE_ASSETS)) return PLAYHOUSE_BUILD_TREE_ASSETS;
+#endif
+  if (const char* env = std::getenv("PLAYHOUSE_ASSETS"); env && *env) return env;
   return "assets";
 }
 

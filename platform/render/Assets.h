@@ -24,7 +24,10 @@ class Assets {
   static void Clear();
 };
 
-// The default assets folder: $PLAYHOUSE_ASSETS, or "assets" next to the executable or the current folder.
+// The assets folder of the running game: the installed one (share/playhouse of the prefix the executable
+// is in), else the build tree's ("assets" in a folder above the executable, or in the source tree it was
+// built from), else $PLAYHOUSE_ASSETS, else "assets" in the current folder. Symlinks to the executable
+// are followed.
 std::string FindAssetsFolder(const char* argv0);
 
 // An asset field holds the asset's path (or name) and loads it through Assets.

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -37,6 +40,29 @@ struct ChunkDeleter {
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// ALSA writes its own lines to stderr when it finds no sound card; our one warning says the same, so its
+// lines become debug lines (shown with --verbose).
+void AlsaLineToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  std::string where = std::string(file ? file : "?") + ":" + std::to_string(line) + " " + (function ? function : "");
+  LogDebug("ALSA: " + std::string(text) + (err ? std::string(" (") + std::to_string(err) + ")" : "") + " [" + where +
+           "]");
+}
+
+// Only when SDL's audio driver loaded ALSA: it is never loaded for this alone.
+void RouteAlsaLines() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&AlsaLineToLog);
+  dlclose(alsa);
+}
 }  // namespace
 
 // What a clip's data slot holds: its samples in the format of the device that decoded them.
@@ -52,6 +78,7 @@ std::unique_ptr<SoundBackend> OpenSdlAudio() {
     error = SDL_GetError();
   } else {
     device->subsystemUp = true;
+    RouteAlsaLines();
     // Decoders beyond WAV load on demand; OGG is the only other format the game uses.
     device->decodersLoaded = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
     if (!device->decodersLoaded)

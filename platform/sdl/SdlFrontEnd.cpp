@@ -1,11 +1,15 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/render/Assets.h"
 #include "platform/scene/World.h"
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlGraphics.h"
@@ -16,9 +20,36 @@ namespace ph {
 
 namespace {
 double NowMs() { return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+
+// Whether two frames give the same pixels. Pictures made at run time can change under the same sprite, so a
+// frame with one is never the same.
+bool SamePicture(const DrawList& a, const DrawList& b) {
+  if (a.width != b.width || a.height != b.height || !(a.clearColor == b.clearColor) ||
+      a.vertices.size() != b.vertices.size() || a.commands.size() != b.commands.size())
+    return false;
+  for (size_t i = 0; i < a.vertices.size(); ++i) {
+    const DrawVertex &p = a.vertices[i], &q = b.vertices[i];
+    if (!(p.position == q.position) || !(p.uv == q.uv) || !(p.color == q.color)) return false;
+  }
+  for (size_t i = 0; i < a.commands.size(); ++i) {
+    const DrawCommand &p = a.commands[i], &q = b.commands[i];
+    if (p.kind != q.kind || p.sprite != q.sprite || (p.sprite && p.sprite->image) || p.builtin != q.builtin ||
+        p.rasterScale != q.rasterScale || p.first != q.first || p.count != q.count || p.text != q.text ||
+        p.fontPixels != q.fontPixels || p.align != q.align || !std::equal(p.box, p.box + 4, q.box) ||
+        !(p.color == q.color) || !(p.clip == q.clip))
+      return false;
+  }
+  return true;
+}
 }  // namespace
 
 double SdlFrontEnd::ClockMs() { return NowMs(); }
+
+bool VideoDriverShowsWindows(const std::string& driver) {
+  return !driver.empty() && driver != "dummy" && driver != "offscreen" && driver != "evdev";
+}
+
+double SdlFrontEnd::FrameRateCap(bool vsync, int displayHz) { return vsync && displayHz > 60 ? displayHz : 60; }
 
 SdlFrontEnd::SdlFrontEnd() = default;
 
@@ -44,6 +75,14 @@ bool SdlFrontEnd::Open(const FrontEndOptions& options) {
     renderer_ = SdlRenderer::Offscreen(options.width, options.height);
     return renderer_ != nullptr;
   }
+  // Without a usable display SDL quietly takes an off-screen driver, and the game would run for no one.
+  const char* name = SDL_GetCurrentVideoDriver();
+  std::string driver = name ? name : "";
+  if (!(options.displayCheck ? options.displayCheck(driver) : VideoDriverShowsWindows(driver))) {
+    LogError("No display to open the window on (SDL's video driver is '" + driver +
+             "'): check DISPLAY or WAYLAND_DISPLAY, or run with --headless to play without a window");
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_.reset(SDL_CreateWindow("Playhouse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -53,6 +92,10 @@ bool SdlFrontEnd::Open(const FrontEndOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 320, 180);
+  windowedW_ = options.width;
+  windowedH_ = options.height;
+  windowedX_ = windowedY_ = SDL_WINDOWPOS_CENTERED;
+  SetWindowIcon();
   windowRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!windowRenderer_) windowRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!windowRenderer_) {
@@ -61,7 +104,12 @@ bool SdlFrontEnd::Open(const FrontEndOptions& options) {
   }
   renderer_ = std::make_unique<SdlRenderer>(windowRenderer_.get());
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(windowRenderer_.get(), &info) == 0) Log(std::string("Renderer: ") + info.name);
+  SDL_DisplayMode mode;
+  if (SDL_GetRendererInfo(windowRenderer_.get(), &info) == 0) {
+    Log(std::string("Renderer: ") + info.name);
+    int displayHz = SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 ? mode.refresh_rate : 0;
+    frameCap_ = FrameRateCap(info.flags & SDL_RENDERER_PRESENTVSYNC, displayHz);
+  }
   Application::SetLinkOpener([](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) LogWarning("Link not opened: " + std::string(SDL_GetError()));
   });
@@ -74,10 +122,30 @@ void SdlFrontEnd::SyncScreen(World& world) {
   world.screen = {w, h};
 }
 
+void SdlFrontEnd::SetWindowIcon() {
+  std::string file = Assets::PathOf("icons/playhouse.svg");
+  InitSdlImageAndText();
+  SurfaceHandle icon(IMG_Load(file.c_str()));
+  if (!icon) {
+    LogWarning("Window icon " + file + " not loaded: " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_.get(), icon.get());
+}
+
 void SdlFrontEnd::ToggleFullscreen() {
   if (!window_) return;
-  bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Window* w = window_.get();
+  if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+    SDL_GetWindowSize(w, &windowedW_, &windowedH_);
+    SDL_GetWindowPosition(w, &windowedX_, &windowedY_);
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(w, 0);
+  // Without a window manager nothing gives the window its size back, and it would stay screen-sized.
+  SDL_SetWindowSize(w, windowedW_, windowedH_);
+  SDL_SetWindowPosition(w, windowedX_, windowedY_);
 }
 
 void SdlFrontEnd::PumpEvents(World& world, bool& running) {
@@ -104,6 +172,9 @@ void SdlFrontEnd::PumpEvents(World& world, bool& running) {
     switch (e.type) {
       case SDL_QUIT:
         running = false;
+        break;
+      case SDL_WINDOWEVENT:  // shown, exposed, resized, restored: what the window showed may be gone
+        redraw_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -136,8 +207,12 @@ void SdlFrontEnd::PumpEvents(World& world, bool& running) {
       case SDL_KEYUP: {
         SDL_Scancode sc = e.key.keysym.scancode;
         bool down = e.type == SDL_KEYDOWN;
-        if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
+        if (down && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+          Log("Ctrl+Q: quitting");
+          running = false;
+        } else if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
           if (!e.key.repeat) world.input.BackKey(down);
+          if (down && !e.key.repeat) backKeyFromDevice_ = true;
         } else if (down && !e.key.repeat && sc == SDL_SCANCODE_F11) {
           ToggleFullscreen();
         } else if (down && !e.key.repeat && sc == SDL_SCANCODE_F1) {
@@ -195,26 +270,40 @@ int SdlFrontEnd::Run(World& world) {
     float dt = options_.headless ? 1.0f / 60.0f : float((now - last) / 1000.0);
     last = now;
     world.Step(dt);
+    // Until a scene uses the back key (by asking for it), the key quits, as it leaves an app on a phone.
+    bool backQuits = backKeyFromDevice_ && world.input.BackKeyDownUnheard();
+    backKeyFromDevice_ = false;
+    if (backQuits) Log("Back key: nothing in this scene uses it; quitting");
     CollectFrame(world, list, frameOptions);
-    renderer_->Draw(list);
+    // A window keeps showing its last picture while nothing changes: a still scene costs next to nothing.
+    bool draw = !window_ || redraw_ || !actions.screenshots.empty() || !SamePicture(list, shown_);
+    if (draw) {
+      renderer_->Draw(list);
+      ++framesDrawn_;
+    }
     for (const std::string& label : actions.screenshots)
       if (!TakeScreenshot(MarkPath(++marks, label))) status = 1;
-    if (window_) {
+    if (window_ && draw) {
       SDL_RenderPresent(windowRenderer_.get());
-      if (renderer_->software()) {
-        // No vsync with the software renderer: hold about 60 frames a second.
-        double spent = NowMs() - now;
-        if (spent < 16) SDL_Delay(Uint32(16 - spent));
-      }
+      std::swap(list, shown_);
+      redraw_ = false;
     }
     if (frame == 0) {
       firstFrameMs_ = NowMs() - openedAt_;
       Log("First frame after " + std::to_string(int(firstFrameMs_)) + " ms");
     }
+    if (window_) {
+      // Vsync may be promised and not given (software GL, no compositor): the cap holds either way.
+      double wait = 1000.0 / frameCap_ - (NowMs() - now);
+      if (wait > 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+    }
     ++frame;
-    if (Application::quitRequested()) running = false;
+    if (Application::quitRequested() || backQuits) running = false;
   }
-  if (!options_.screenshot.empty() && frame > 0 && !TakeScreenshot(options_.screenshot)) status = 1;
+  if (!options_.screenshot.empty() && frame > 0) {
+    if (window_) renderer_->Draw(shown_);  // what was presented is not there to read back
+    if (!TakeScreenshot(options_.screenshot)) status = 1;
+  }
   if (options_.script && !options_.script->finished()) LogWarning("The run ended before the script did");
   Graphics::Install(nullptr);
   return status;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/CameraController.h"
@@ -74,18 +75,13 @@ TEST_F(BedroomSceneTest, TheMusicBoxMakesTheStandDance) {
   EXPECT_TRUE(d.world.FindByPath("Stand/Notes")->activeSelf());
 }
 
-TEST_F(BedroomSceneTest, TheMusicBoxPlaysOnTheRugToo) {
+// The rug plays nothing: the music box lies on it quietly, with nothing asked of an animation it lacks.
+TEST_F(BedroomSceneTest, TheMusicBoxLiesOnTheRugQuietly) {
   SceneObject* box = Item("Music Box");
-  SceneObject* rug = d.world.FindByPath("Rug");
   DragTo(box, {-9.6f, -3.5f, 0});
   EXPECT_EQ(box->parent(), d.world.FindByPath("Rug/Left"));
-  EXPECT_EQ(rug->GetComponent<AnimationPlayer>()->currentState(), "MusicBoxPlay");
-  EXPECT_TRUE(d.world.FindByPath("Rug/Notes")->activeSelf());
-  d.Drag(d.ToScreen(box->position() + Vec3{0, 0.3f, 0}), d.ToScreen({0, -4, 0}), 8);
-  d.StepSeconds(0.8f);
-  EXPECT_EQ(rug->GetComponent<AnimationPlayer>()->currentState(), "RugIdle");
-  EXPECT_FALSE(d.world.FindByPath("Rug/Notes")->activeSelf());
-  EXPECT_NEAR(rug->eulerAngles().z, 0, 1e-3);
+  DragTo(box, {0, -4, 0});
+  EXPECT_EQ(box->parent(), nullptr);
   EXPECT_FALSE(d.log.ContainsAt(LogLevel::Warning, "no animation state"));
 }
 
@@ -106,7 +102,7 @@ TEST_F(BedroomSceneTest, EveryAnimationAnItemTriggersIsAStateOfTheAreasThatPlayI
         ++checked;
       }
     }
-  EXPECT_GE(checked, 2);
+  EXPECT_GE(checked, 1);
 }
 
 // Touches at no place at all, or past any screen, once aborted the room in Box2D or drew it out of order.
@@ -136,6 +132,110 @@ TEST_F(BedroomSceneTest, DragsToNoPlaceAtAllLeaveTheRoomPlaying) {
   // And the room still plays.
   DragTo(ball, {-6, 1.9f, 0});
   EXPECT_EQ(ball->parent(), d.world.FindByPath("Shelf/Point 2"));
+}
+
+TEST_F(BedroomSceneTest, TheViewPansToItsWallsAndNoFurtherAtAnyWindowSize) {
+  auto* cc = CameraController::instance.get();
+  SceneObject* camera = d.world.MainCamera() ? &d.world.MainCamera()->sceneObject() : nullptr;
+  ASSERT_NE(camera, nullptr);
+  const float wall = 15;  // the background is 30 units wide, centred on x = 0
+  auto pan = [&](float fromX, float toX) {
+    float y = d.world.screen.height * 0.85f;  // the wall above the shelves
+    d.Drag({fromX, y}, {toX, y}, 6);
+  };
+  pan(1200, 80);  // to the right wall
+  EXPECT_NEAR(camera->position().x + 5.0f * 1280 / 720, wall, 1e-3);
+
+  d.world.screen = {1200, 400};  // as wide as the room: it shows all of it and cannot pan
+  d.Step();
+  EXPECT_NEAR(cc->minimum_CameraX, 0, 1e-3);
+  EXPECT_NEAR(cc->maximum_CameraX, 0, 1e-3);
+  EXPECT_NEAR(camera->position().x, 0, 1e-3);
+
+  d.world.screen = {800, 600};  // narrower: both walls can be reached, no further
+  d.Step();
+  pan(80, 760);
+  EXPECT_NEAR(camera->position().x - 5.0f * 800 / 600, -wall, 1e-3);
+  pan(760, 40);
+  pan(760, 40);
+  EXPECT_NEAR(camera->position().x + 5.0f * 800 / 600, wall, 1e-3);
+  d.world.screen = {1280, 720};  // back: re-clamped inside the new limits at once
+  d.Step();
+  EXPECT_NEAR(camera->position().x, cc->maximum_CameraX, 1e-3);
+}
+
+TEST_F(BedroomSceneTest, AToyLetGoAnywhereAboveTheRugLiesOnItAtTheRugsDepth) {
+  SceneObject* blocks = Item("Blocks");
+  auto* view = blocks->GetComponent<SpriteView>();
+  int rugOrder = Item("Rug")->GetComponent<SpriteView>()->sortingOrder;
+  for (float releaseY : {-3.7f, 1.0f, 4.9f}) {
+    SCOPED_TRACE("let go at y = " + std::to_string(releaseY));
+    DragTo(blocks, {-8, releaseY, 0});
+    SceneObject* point = blocks->parent();
+    ASSERT_TRUE(point == d.Find("Rug/Left") || point == d.Find("Rug/Right"));
+    float y = point->position().y;
+    EXPECT_NEAR(blocks->position().y, y, 1e-4);
+    EXPECT_NEAR(blocks->localScale().x, 1.0f, 1e-5);  // full size, as everything that low on the floor
+    EXPECT_EQ(view->sortingOrder, Interactable::DepthValue(y) * 35);
+    EXPECT_GT(view->sortingOrder, rugOrder);
+    EXPECT_EQ(view->sortingLayerName, "Default");
+  }
+}
+
+TEST_F(BedroomSceneTest, TheSaltShakerEndsUprightHoweverShortlyItIsHeld) {
+  SceneObject* shaker = d.Find("Table/Salt Shaker");
+  for (float held : {0.0f, 0.3f, 0.8f}) {
+    SCOPED_TRACE("held " + std::to_string(held) + " s");
+    Vec2 at = d.ToScreen(shaker->position() + Vec3{0, 0.6f, 0});
+    d.TouchDown(at);
+    d.Step();
+    d.StepSeconds(held);
+    d.TouchUp(at);
+    d.StepSeconds(1.0f);
+    float z = shaker->eulerAngles().z;
+    EXPECT_NEAR(std::remainder(z, 360.0f), 0, 0.5f);
+  }
+}
+
+TEST_F(BedroomSceneTest, EveryToyIsTouchedWhereItIsDrawn) {
+  int items = 0;
+  for (Interactable* item : d.world.FindObjectsOfType<Interactable>()) {
+    SCOPED_TRACE(item->sceneObject().name);
+    auto* view = item->sceneObject().GetComponent<SpriteView>();
+    auto* shape = item->sceneObject().GetComponent<HitShape>();
+    ASSERT_TRUE(view && shape);
+    Bounds drawn = view->bounds(), touched = shape->bounds();
+    for (int axis = 0; axis < 2; ++axis) {
+      auto lo = [axis](Vec3 v) { return axis ? v.y : v.x; };
+      EXPECT_NEAR(lo(touched.min()), lo(drawn.min()), 0.05f) << (axis ? "bottom" : "left");
+      EXPECT_NEAR(lo(touched.max()), lo(drawn.max()), 0.05f) << (axis ? "top" : "right");
+    }
+    // Things that stand have their pivot at their base: their position is their lowest drawn point.
+    EXPECT_NEAR(drawn.min().y, item->sceneObject().position().y, 0.01f);
+    ++items;
+  }
+  EXPECT_GE(items, 10);
+}
+
+TEST_F(BedroomSceneTest, TheMusicBoxPlaysItsTuneOnTheStandAtItsOwnSizeAndTheRugPlaysNoMusic) {
+  SceneObject* box = Item("Music Box");
+  float width = box->GetComponent<SpriteView>()->bounds().size.x;
+  DragTo(Item("Duck"), {-8, -3.5f, 0});
+  EXPECT_EQ(Item("Duck")->parent()->parent(), Item("Rug"));
+  EXPECT_EQ(d.sound.Count("play", "sounds/music_loop.wav"), 1) << "the background music, once";
+
+  DragTo(box, {5, 2.4f, 0});
+  ASSERT_EQ(box->parent(), d.Find("Stand/Spot"));
+  EXPECT_NEAR(box->GetComponent<SpriteView>()->bounds().size.x, width, 1e-3) << "not squashed by the stand";
+  auto* stand = d.Find("Stand")->GetComponent<PlacingObjectData>();
+  ASSERT_TRUE(stand->myAudioSource);
+  EXPECT_TRUE(stand->myAudioSource->isPlaying());
+  EXPECT_EQ(stand->myAudioSource->clip, Assets::Sound("sounds/music_box.wav"));
+  EXPECT_EQ(d.sound.calls.back().op, "play");
+  EXPECT_TRUE(d.sound.calls.back().loop);
+
+  DragTo(box, {6, -4, 0});  // taken off the stand: the tune stops
+  EXPECT_FALSE(stand->myAudioSource->isPlaying());
 }
 
 }  // namespace

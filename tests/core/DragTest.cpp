@@ -53,13 +53,27 @@ TEST_F(DragTest, FollowsTheFingerClampedToThePlayfieldAndGrowsAsItComesDown) {
   d.TouchMove(Screen({-2, -0.9f, 0}));
   d.Step();
   EXPECT_NEAR(ball->localScale().x, 0.7f, 1e-4);
-  d.TouchMove(Screen({6, 7, 0}));  // above the top of the view: y stops at the camera's half height
+  d.TouchMove(Screen({6, 7, 0}));  // above the top of the view: it stops with its top on the view's edge
   d.Step();
-  EXPECT_NEAR(ball->position().y, 5.0f, 1e-3);
+  EXPECT_NEAR(ball->position().y, 5.0f - 0.5f * 0.4f, 1e-3);
+  EXPECT_NEAR(ball->GetComponent<SpriteView>()->bounds().max().y, 5.0f, 1e-3);
   EXPECT_NEAR(ball->position().x, 6, 1e-3);
   d.TouchUp(Screen({6, 7, 0}));
   d.Step();
   EXPECT_EQ(ball->GetComponent<SpriteView>()->sortingLayerName, "Default_Layer");
+}
+
+TEST_F(DragTest, WhatIsDrawnStaysInTheViewAtItsTopAndBottomEdges) {
+  SceneObject* teddy = AddItem("Teddy", {-2, -3, 0}, 1, {1, 2});  // stands: its pivot is at its feet
+  SceneObject* lantern = AddItem("Lantern", {2, -3, 0}, 1, {1, 1});
+  lantern->GetComponent<SpriteView>()->sprite = Assets::Sprite(Svg("lantern", 100, 100, false));  // hangs
+  lantern->GetComponent<HitShape>()->offset = {0, 0};
+  d.Step();
+  DragItem({-2, -2.5f, 0}, {-2, 9, 0});
+  EXPECT_NEAR(teddy->GetComponent<SpriteView>()->bounds().max().y, 5, 1e-3);
+  Release();
+  DragItem({2, -3, 0}, {2, -9, 0});
+  EXPECT_NEAR(lantern->GetComponent<SpriteView>()->bounds().min().y, -5, 1e-3);
 }
 
 TEST_F(DragTest, IgnoredItemsPlayTheirTapAndFreezeTheCameraButStay) {

@@ -90,6 +90,36 @@ TEST_F(DropTest, InMidAirItFallsInHalfASecondOrGoesHomeWithNothingBelow) {
   EXPECT_EQ(cup->localScale(), Vec3(1, 1, 1));
 }
 
+TEST_F(DropTest, OnAWorldSpaceAreaItTakesTheSizeAndOrderOfWhereItLandsNeverBehindTheArea) {
+  // A rug on the floor whose one point is at y = -3.5; items released over it, low and high.
+  PlacingObjectData* rug = AddArea("Rug", {0, -3.5f, 0}, {3, 1}, 1);
+  rug->isToUseWorldSpace = true;
+  SceneObject* cup = AddItem("Cup", {-3, -3, 0});
+  Accept(cup, rug);
+  d.Step();
+  const int depthOrder = Interactable::DepthValue(-3.5f) * 35;
+  struct Case {
+    float releaseY;
+    int rugOrder;  // the rug's own sprite, its reference; 0: no reference
+    int expectedOrder;
+  } cases[] = {{-3.3f, 0, depthOrder}, {1, 0, depthOrder}, {4.9f, 0, depthOrder}, {4.9f, 40000, 40001}};
+  for (const auto& c : cases) {
+    if (c.rugOrder) {
+      auto* view = rug->sceneObject().AddComponent<SpriteView>();
+      view->sortingOrder = c.rugOrder;
+      rug->objectForReference_SP = view;
+    }
+    Vec3 at = cup->GetComponent<SpriteView>()->bounds().center;
+    DragItem(at, {0.1f, c.releaseY, 0});
+    d.StepSeconds(0.6f);
+    SCOPED_TRACE("released at y = " + std::to_string(c.releaseY));
+    EXPECT_EQ(cup->parent(), rug->arrayOfPoints[0].get());
+    EXPECT_NEAR(cup->position().y, -3.5f, 1e-4);
+    EXPECT_NEAR(cup->localScale().x, 1.0f, 1e-5);  // the depth scale at -3.5, not at the release height
+    EXPECT_EQ(cup->GetComponent<SpriteView>()->sortingOrder, c.expectedOrder);
+  }
+}
+
 TEST_F(DropTest, TheBinTakesTheItemThenItReappearsAtItsStart) {
   PlacingObjectData* bin = AddArea("Bin", {3, -3, 0}, {1, 1}, 1);
   bin->isTouchedObjectReset = true;

@@ -117,5 +117,23 @@ TEST(SdlAudioFallbackTest, WithoutADeviceTheGameRunsSilentlyAfterOneWarning) {
   EXPECT_NE(log.Lines()[0].text.find("No audio device"), std::string::npos) << log.Lines()[0].text;
 }
 
+TEST(SdlAudioFallbackTest, AlsaWithoutASoundCardSaysNothingOfItsOwnOnTheTerminal) {
+  // On a machine with a card this opens it, quietly too; without ALSA at all SDL just fails to start it.
+  AudioDriver driver("alsa");
+  LogCapture log(true);
+  ::testing::internal::CaptureStderr();
+  bool silent = dynamic_cast<NullSoundBackend*>(OpenSdlAudio().get()) != nullptr;
+  std::string terminal = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+  if (silent) {
+    EXPECT_NE(terminal.find("[warning] No audio device"), std::string::npos) << "our one line says it";
+  }
+  for (const auto& l : log.Lines()) {
+    if (l.text.rfind("ALSA: ", 0) == 0) {
+      EXPECT_EQ(l.level, LogLevel::Debug) << l.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ph::test
