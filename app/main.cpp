@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/LocalAdsService.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/render/Assets.h"
 #include "platform/render/SortingLayers.h"
@@ -17,26 +19,36 @@
 #include "platform/script/InputScript.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SdlImageDecoder.h"
+#include "platform/services/FrameServices.h"
+#include "platform/services/ServiceOptions.h"
 #include "platform/system/Application.h"
+#include "platform/system/Links.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
 
 const char* kUsage =
     "usage: playhouse [--scene NAME|FILE] [--data-dir DIR] [--windowed|--fullscreen] [--offline]\n"
+    "                 [--ads fill|nofill|error|slow[:SECONDS]] [--icon-ads URL]\n"
     "                 [--headless] [--frames N] [--script FILE] [--screenshot FILE.png]\n"
     "                 [--quiet|--verbose] [--version]\n"
     "\n"
     "  --scene NAME|FILE   the scene to start with: a name from assets/scenes, or a scene file\n"
     "  --data-dir DIR      where saved rooms and preferences live\n"
     "  --windowed          a 1280x720 window (the default); --fullscreen fills the screen (F11 toggles)\n"
-    "  --offline           the game sees no network\n"
+    "  --offline           the game sees no network: no web request leaves it, every ad load fails\n"
+    "  --ads ANSWER        how our local ads service answers loads (PLAYHOUSE_ADS; default fill):\n"
+    "                      fill, nofill, error (a network error) or slow (fills after 6 s); ':SECONDS'\n"
+    "                      sets the wait, e.g. fill:0 or slow:10\n"
+    "  --icon-ads URL      the cross-promotion icon list (PLAYHOUSE_ICON_ADS; default\n"
+    "                      http://127.0.0.1:8765/list.json, served by tools/icon-ad-server)\n"
     "  --headless          no window and no sound device: frames are drawn off-screen at 60 per second\n"
     "  --frames N          stop after N frames (headless default: 120, or the end of the script)\n"
     "  --script FILE       feed touches, mouse, keys and screenshot marks (docs/script-format.md)\n"
     "  --screenshot FILE   write the last frame as PNG; script marks go beside it as FILE-1.png, ...\n"
     "  --quiet             warnings and errors only\n"
-    "  --verbose           debug lines too, the sound system's own among them\n"
+    "  --verbose           debug lines too: the sound system's own, every ad and web request\n"
     "  --version           print the version and stop\n"
     "\n"
     "Environment:\n"
@@ -44,6 +56,8 @@ const char* kUsage =
     "                      else ~/.local/share/playhouse)\n"
     "  PLAYHOUSE_ASSETS    the assets folder, when none is installed with the game or in its build tree\n"
     "  PLAYHOUSE_FONT      the font for text (default DejaVu Sans)\n"
+    "  PLAYHOUSE_ADS       how the local ads service answers when --ads is not given\n"
+    "  PLAYHOUSE_ICON_ADS  the icon-ad list when --icon-ads is not given\n"
     "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   which display and sound system SDL uses\n"
     "\n"
     "Keys: F1 debug overlay, F11 fullscreen, Ctrl+Q quits; Escape quits too while no scene uses it as\n"
@@ -106,7 +120,7 @@ int main(int argc, char** argv) {
   ph::FrontEndOptions options;
   options.startedAtMs = ph::SdlFrontEnd::ClockMs();
   std::string scene, script, dataDir;
-  bool offline = false;
+  ph::ServiceOptions services = ph::ServiceOptions::FromEnvironment();
   CommandLine args(argc, argv);
   for (std::string a; args.Next(a);) {
     if (a == "--scene") {
@@ -118,7 +132,11 @@ int main(int argc, char** argv) {
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--offline") {
-      offline = true;
+      services.offline = true;
+    } else if (a == "--ads") {
+      services.ads = args.Value(a);
+    } else if (a == "--icon-ads") {
+      services.iconAdsLink = args.Value(a);
     } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--frames") {
@@ -151,6 +169,13 @@ int main(int argc, char** argv) {
     if (std::string why; !ph::DataFolder::Check(&why))
       CommandLine::Reject("--data-dir " + dataDir + " cannot hold saved data: " + why);
   }
+  ph::LocalAdsSettings adsSettings;
+  if (std::string why; !ph::LocalAdsSettings::Parse(services.ads, adsSettings, why))
+    CommandLine::Reject("--ads (or PLAYHOUSE_ADS): " + why);
+  if (!ph::IsHttpLink(services.iconAdsLink))
+    CommandLine::Reject("--icon-ads (or PLAYHOUSE_ICON_ADS) needs an http or https link, got '" +
+                        ph::PrintableForLog(services.iconAdsLink) + "'");
+  ph::ServiceOptions::Current() = services;
   if (options.headless) {
     // Before SDL starts: no display and no sound device are needed.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -161,7 +186,7 @@ int main(int argc, char** argv) {
   ph::LogDebug("Assets from " + assets);
   ph::Assets::SetRoot(assets);
   ph::SortingLayers::LoadFile(assets + "/sorting-layers.json");
-  ph::Application::SetNetworkReachable(!offline);
+  if (services.offline) ph::Application::SetNetworkReachable(false);
 
   if (!options.screenshot.empty()) {
     // The folder for the pictures is made on demand, as for any output file.
@@ -190,6 +215,13 @@ int main(int argc, char** argv) {
   world.SetScenesFolder(assets + "/scenes");
   std::unique_ptr<ph::SoundBackend> audio = ph::OpenSdlAudio();
   world.SetSoundBackend(audio.get());
+  ph::CurlHttpClient http(std::make_shared<ph::SdlImageDecoder>());
+  ph::LocalAdsService ads(world, adsSettings);
+  ph::FrameServices frameServices(world, http, ads);
+  ph::LogDebug("Ads: local service, " + adsSettings.Describe());
+  // Headless runs only log the links they would open.
+  ph::DesktopLinkOpener opener;
+  if (!options.headless) ph::Application::SetLinkOpener(&opener);
 
   world.screen = {options.width, options.height};
   if (scene.empty()) {
@@ -217,6 +249,7 @@ int main(int argc, char** argv) {
 
   ph::SdlFrontEnd frontEnd;
   int status = frontEnd.Open(options) ? frontEnd.Run(world) : 1;
+  ph::Application::SetLinkOpener(nullptr);
   world.SetSoundBackend(nullptr);
   return status;
 }

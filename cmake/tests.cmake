@@ -14,3 +14,14 @@ if(TEST_SOURCES)
   add_dependencies(playhouse_tests playhouse)
   gtest_discover_tests(playhouse_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endif()
+
+# The services' command line.
+if(TARGET playhouse)
+  add_test(NAME Cli.ServiceOptionsAreListed COMMAND playhouse --help)
+  set_tests_properties(Cli.ServiceOptionsAreListed PROPERTIES PASS_REGULAR_EXPRESSION "--ads ANSWER.*--icon-ads URL")
+  add_test(NAME Cli.AnUnknownAdsAnswerIsRefused COMMAND playhouse --ads sometimes)
+  set_tests_properties(Cli.AnUnknownAdsAnswerIsRefused PROPERTIES PASS_REGULAR_EXPRESSION
+                                                                  "expected fill, nofill, error or slow")
+  add_test(NAME Cli.TheIconAdListNeedsAnHttpLink COMMAND playhouse --icon-ads file:///etc/passwd)
+  set_tests_properties(Cli.TheIconAdListNeedsAnHttpLink PROPERTIES PASS_REGULAR_EXPRESSION "needs an http or https")
+endif()

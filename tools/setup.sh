@@ -8,7 +8,7 @@ game=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
-  fonts-dejavu-core
+  fonts-dejavu-core xdg-utils
 )
 tests=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -6,6 +6,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/scenefile/SceneLoader.h"
+#include "platform/system/Application.h"
 
 namespace ph {
 
@@ -13,6 +14,7 @@ HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), ui(world), 
   world.screen = {w, h};
   world.SetSoundBackend(&sound);
   world.MakeCurrent();
+  Application::SetNetworkReachable(true);
 }
 
 // The world's players stop their sounds as it goes; `sound` goes first.

@@ -2,17 +2,22 @@
 
 #include <string>
 
+#include "platform/ads/LocalAdsService.h"
 #include "platform/audio/SoundBackend.h"
 #include "platform/core/Log.h"
+#include "platform/net/HttpClient.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/World.h"
+#include "platform/services/FrameServices.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ph {
 
 // Runs a world without a window for tests and tools: a fixed frame time, scripted touches, mouse and keys
-// at screen coordinates (pixels, origin bottom left), the interface layer, captured log lines and recorded
-// sound calls.
+// at screen coordinates (pixels, origin bottom left), the interface layer, captured log lines, recorded
+// sound calls, and the outside services pumped each frame: web requests go to a recording client that
+// answers only what the test answers (UseHttp puts a real one in), ads to the local service. The network
+// counts as reachable until a test says otherwise (Application::SetNetworkReachable).
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);
@@ -23,11 +28,17 @@ class HeadlessDriver {
   RecordingSoundBackend sound;
   World world;
   UiSystem ui;
+  RecordingHttpClient http;
+  LocalAdsService ads{world};
+  FrameServices services{world, http, ads};
   float frameTime;
   // When set, each frame is also collected for drawing as the front end does it (the overlay pass runs);
   // `frame` holds the last one. Nothing is drawn.
   bool collectFrames = false;
   DrawList frame;
+
+  void UseHttp(HttpClient& client) { services.SetHttp(client); }  // not owned
+  void UseAds(AdsService& service) { services.SetAds(service); }  // not owned
 
   bool LoadScene(const std::string& name) { return world.LoadSceneNow(name); }
   bool LoadSceneFile(const std::string& path);

@@ -47,6 +47,7 @@ void Input::NewFrame() {
   bool mouseDownNow = false, mouseUpNow = false;
   backDown_ = false;
   backAsked_ = false;
+  withheld_ = false;
 
   // Apply queued events; a finger takes at most one phase per frame, the rest waits for later frames.
   std::vector<int> touched;

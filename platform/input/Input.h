@@ -20,19 +20,19 @@ struct Touch {
 class Input {
  public:
   // Reading
-  int touchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
-  bool GetMouseButtonDown() const { return buttonDown_; }
-  bool GetMouseButton() const { return buttonHeld_; }
-  bool GetMouseButtonUp() const { return buttonUp_; }
+  int touchCount() const { return withheld_ ? 0 : static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(withheld_ ? -1 : index)); }
+  bool GetMouseButtonDown() const { return !withheld_ && buttonDown_; }
+  bool GetMouseButton() const { return !withheld_ && buttonHeld_; }
+  bool GetMouseButtonUp() const { return !withheld_ && buttonUp_; }
   Vec3 mousePosition() const { return {pointer_.x, pointer_.y, 0}; }
   bool GetBackKey() const {
     backAsked_ = true;
-    return backHeld_;
+    return !withheld_ && backHeld_;
   }
   bool GetBackKeyDown() const {
     backAsked_ = true;
-    return backDown_;
+    return !withheld_ && backDown_;
   }
   // The back key went down this frame and nothing asked about it; for front ends, after the frame.
   bool BackKeyDownUnheard() const { return backDown_ && !backAsked_; }
@@ -60,6 +60,10 @@ class Input {
 
   // Called by the world at the start of each frame.
   void NewFrame();
+  // Something drawn over everything took this frame's input (a full-screen advertisement): from now until
+  // the next frame nobody else sees touches, buttons or the back key. Fingers keep being tracked.
+  void Withhold() { withheld_ = true; }
+  bool withheld() const { return withheld_; }
   bool HasPendingEvents() const { return !queue_.empty(); }
 
  private:
@@ -79,6 +83,7 @@ class Input {
   bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
   bool backHeld_ = false, backDown_ = false;
   mutable bool backAsked_ = false;  // this frame
+  bool withheld_ = false;
 };
 
 }  // namespace ph

@@ -110,9 +110,6 @@ bool SdlFrontEnd::Open(const FrontEndOptions& options) {
     int displayHz = SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 ? mode.refresh_rate : 0;
     frameCap_ = FrameRateCap(info.flags & SDL_RENDERER_PRESENTVSYNC, displayHz);
   }
-  Application::SetLinkOpener([](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) LogWarning("Link not opened: " + std::string(SDL_GetError()));
-  });
   return true;
 }
 

@@ -1,14 +1,18 @@
 #include "platform/system/Application.h"
 
+#include <optional>
+
 #include "platform/core/Log.h"
+#include "platform/system/Links.h"
+#include "platform/system/Network.h"
 
 namespace ph {
 
 namespace {
 struct State {
   bool quit = false;
-  bool reachable = true;
-  std::function<void(const std::string&)> opener;
+  std::optional<bool> reachable;
+  LinkOpener* opener = nullptr;
 };
 State& TheState() {
   static State s;
@@ -23,15 +27,22 @@ void Application::Quit() {
 bool Application::quitRequested() { return TheState().quit; }
 void Application::ClearQuit() { TheState().quit = false; }
 
-void Application::OpenLink(const std::string& url) {
+bool Application::OpenLink(const std::string& url) {
+  if (!IsOpenableLink(url)) {
+    LogWarning("Link not opened (only http and https links are): " + PrintableForLog(url));
+    return false;
+  }
   Log("Opening link " + url);
-  if (TheState().opener) TheState().opener(url);
+  return TheState().opener ? TheState().opener->Open(url) : false;
 }
-void Application::SetLinkOpener(std::function<void(const std::string&)> opener) {
-  TheState().opener = std::move(opener);
-}
+void Application::SetLinkOpener(LinkOpener* opener) { TheState().opener = opener; }
 
-bool Application::networkReachable() { return TheState().reachable; }
+bool Application::networkReachable() {
+  const auto& r = TheState().reachable;
+  return r ? *r : SystemNetworkReachable();
+}
 void Application::SetNetworkReachable(bool reachable) { TheState().reachable = reachable; }
+void Application::UseSystemNetworkCheck() { TheState().reachable.reset(); }
+bool Application::offline() { return TheState().reachable == false; }
 
 }  // namespace ph
