@@ -1,14 +1,17 @@
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/ads/LocalAdsService.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/SoundOutput.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/RunState.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/pointer/PointerRouter.h"
@@ -64,17 +67,54 @@ const char* kUsage =
     "Keys: F1 debug overlay, F11 fullscreen, Ctrl+Q quits; Escape quits too while no scene uses it as\n"
     "the back key. Closing the window, Ctrl+C and SIGTERM end the game as well.\n";
 
-// A scene file given by path plays under the name it declares (or its file name).
-std::string RegisterSceneFile(ph::World& world, const std::string& path) {
-  std::string name = std::filesystem::path(path).stem().string();
-  try {
-    std::ifstream f(path);
-    auto j = nlohmann::json::parse(f);
-    if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
-  } catch (const std::exception&) {
-    // The loader reports what is wrong with the file.
+// The arguments, read one by one. Every mistake ends the run here with a message and status 2, so the game
+// never starts on something other than what was asked.
+class CommandLine {
+ public:
+  CommandLine(int argc, char** argv) : args_(argv + 1, argv + argc) {}
+
+  bool Next(std::string& option) {
+    if (next_ >= args_.size()) return false;
+    option = args_[next_++];
+    return true;
   }
-  world.RegisterScene(name, [path](ph::World& w) { ph::AddSceneFile(w, path); });
+  // The option's value, which may not be empty.
+  std::string Value(const std::string& option) {
+    if (next_ >= args_.size()) Reject(option + " needs a value");
+    const std::string& v = args_[next_++];
+    if (v.empty()) Reject(option + " needs a value, got an empty one");
+    return v;
+  }
+  // A value of plain digits, from `min` to INT_MAX.
+  int WholeNumber(const std::string& option, int min) {
+    std::string v = Value(option);
+    char* end = nullptr;
+    errno = 0;
+    long long n = v.find_first_not_of("0123456789") == std::string::npos ? std::strtoll(v.c_str(), &end, 10) : -1;
+    if (errno == ERANGE || n < min || n > INT_MAX)
+      Reject(option + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(INT_MAX) +
+             ", got '" + ph::Excerpt(v) + "'");
+    return static_cast<int>(n);
+  }
+  [[noreturn]] static void Reject(const std::string& what) {
+    std::fprintf(stderr, "playhouse: %s\n%s", what.c_str(), kUsage);
+    std::exit(2);
+  }
+
+ private:
+  std::vector<std::string> args_;
+  size_t next_ = 0;
+};
+
+constexpr size_t kMaxSceneFileBytes = size_t{16} << 20;
+
+// A scene file given by path plays under the name it declares (or its file name). After each load of it,
+// `refused` tells whether the loader turned the file down.
+std::string RegisterSceneFile(ph::World& world, const std::string& path, const std::string& text, bool& refused) {
+  std::string name = std::filesystem::path(path).stem().string();
+  auto j = nlohmann::json::parse(text, nullptr, false);  // the loader reports what is wrong with the file
+  if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+  world.RegisterScene(name, [path, &refused](ph::World& w) { refused = !ph::AddSceneFile(w, path); });
   return name;
 }
 
@@ -84,21 +124,14 @@ int main(int argc, char** argv) {
   ph::RunState::Reset();  // everything run-wide at its start value, as in every test run
   ph::FrontEndOptions options;
   options.startedAtMs = ph::SdlFrontEnd::ClockMs();
-  std::string scene, script;
+  std::string scene, script, dataDir;
   ph::ServiceOptions services = ph::ServiceOptions::FromEnvironment();
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "playhouse: %s needs a value\n%s", a.c_str(), kUsage);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
+  CommandLine args(argc, argv);
+  for (std::string a; args.Next(a);) {
     if (a == "--scene") {
-      scene = value();
+      scene = args.Value(a);
     } else if (a == "--data-dir") {
-      ph::DataFolder::SetOverride(value());
+      dataDir = args.Value(a);
     } else if (a == "--windowed") {
       options.fullscreen = false;
     } else if (a == "--fullscreen") {
@@ -106,26 +139,19 @@ int main(int argc, char** argv) {
     } else if (a == "--offline") {
       services.offline = true;
     } else if (a == "--ads") {
-      services.ads = value();
+      services.ads = args.Value(a);
     } else if (a == "--icon-ads") {
-      services.iconAdsLink = value();
+      services.iconAdsLink = args.Value(a);
     } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--frames") {
-      std::string v = value();
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (!end || *end || n < 0) {
-        std::fprintf(stderr, "playhouse: --frames needs a whole number, got '%s'\n", v.c_str());
-        return 2;
-      }
-      options.frames = static_cast<int>(n);
+      options.frames = args.WholeNumber(a, 0);
     } else if (a == "--script") {
-      script = value();
+      script = args.Value(a);
     } else if (a == "--screenshot") {
-      options.screenshot = value();
+      options.screenshot = args.Value(a);
     } else if (a == "--state") {
-      options.state = value();
+      options.state = args.Value(a);
     } else if (a == "--quiet") {
       ph::SetLogThreshold(ph::LogLevel::Warning);
     } else if (a == "--verbose") {
@@ -137,21 +163,27 @@ int main(int argc, char** argv) {
       std::printf("%s", kUsage);
       return 0;
     } else {
-      std::fprintf(stderr, "playhouse: unknown option '%s'\n%s", a.c_str(), kUsage);
-      return 2;
+      CommandLine::Reject("unknown option '" + ph::Excerpt(a) + "'");
     }
   }
+  std::error_code ec;
+  if (options.frames == 0 && !options.screenshot.empty())
+    CommandLine::Reject("--frames 0 draws no frame for --screenshot to take");
+  if (!options.screenshot.empty() && std::filesystem::is_directory(options.screenshot, ec))
+    CommandLine::Reject("--screenshot " + options.screenshot + " is a directory; give a file name");
+  if (!options.state.empty() && std::filesystem::is_directory(options.state, ec))
+    CommandLine::Reject("--state " + options.state + " is a directory; give a file name");
+  if (!dataDir.empty()) {
+    ph::DataFolder::SetOverride(dataDir);
+    if (std::string why; !ph::DataFolder::Check(&why))
+      CommandLine::Reject("--data-dir " + dataDir + " cannot hold saved data: " + why);
+  }
   ph::LocalAdsSettings adsSettings;
-  std::string why;
-  if (!ph::LocalAdsSettings::Parse(services.ads, adsSettings, why)) {
-    std::fprintf(stderr, "playhouse: --ads (or PLAYHOUSE_ADS): %s\n", why.c_str());
-    return 2;
-  }
-  if (!ph::IsHttpLink(services.iconAdsLink)) {
-    std::fprintf(stderr, "playhouse: --icon-ads (or PLAYHOUSE_ICON_ADS) needs an http or https link, got '%s'\n",
-                 ph::PrintableForLog(services.iconAdsLink).c_str());
-    return 2;
-  }
+  if (std::string why; !ph::LocalAdsSettings::Parse(services.ads, adsSettings, why))
+    CommandLine::Reject("--ads (or PLAYHOUSE_ADS): " + why);
+  if (!ph::IsHttpLink(services.iconAdsLink))
+    CommandLine::Reject("--icon-ads (or PLAYHOUSE_ICON_ADS) needs an http or https link, got '" +
+                        ph::PrintableForLog(services.iconAdsLink) + "'");
   ph::ServiceOptions::Current() = services;
   if (options.headless) {
     // Before SDL starts: no display and no sound device are needed.
@@ -175,6 +207,14 @@ int main(int argc, char** argv) {
   if (!script.empty()) {
     if (!input.LoadFile(script)) return 2;
     options.script = &input;
+  }
+  // A scene asked for by file: read here, so that a file that cannot be read is said so before anything opens.
+  std::string sceneFile;
+  bool sceneFileRefused = false;
+  if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
+    std::string why;
+    if (!ph::ReadWholeFile(scene, kMaxSceneFileBytes, sceneFile, &why))
+      CommandLine::Reject("--scene " + scene + ": cannot read the file (" + why + ")");
   }
 
   ph::World world;
@@ -200,12 +240,19 @@ int main(int argc, char** argv) {
         scene = candidate;
         break;
       }
-  } else if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && std::filesystem::exists(scene)) {
-    scene = RegisterSceneFile(world, scene);
+  } else if (!sceneFile.empty() || std::filesystem::is_regular_file(scene, ec)) {
+    scene = RegisterSceneFile(world, scene, sceneFile, sceneFileRefused);
   }
   // Before any window opens: a scene that cannot be played ends the run, in a window as headless.
-  if (scene.empty() || !world.LoadSceneNow(scene) || world.ObjectCount() == 0) {
-    ph::LogError("No scene to play ('" + scene + "'): see the lines above, and " + assets + "/scenes");
+  std::string problem;
+  if (scene.empty())
+    problem = "No scene to play: " + assets + "/scenes holds no start scene";
+  else if (!world.LoadSceneNow(scene) || sceneFileRefused)
+    problem = "No scene to play ('" + ph::Excerpt(scene) + "'): see the lines above, and " + assets + "/scenes";
+  else if (world.ObjectCount() == 0)
+    problem = "Scene '" + ph::Excerpt(scene) + "' has no objects: nothing to play";
+  if (!problem.empty()) {
+    ph::LogError(problem);
     ph::SoundOutput::Of(world).Use(nullptr);
     return 1;
   }

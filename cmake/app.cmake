@@ -4,3 +4,7 @@ target_compile_definitions(playhouse PRIVATE PLAYHOUSE_VERSION="${PROJECT_VERSIO
 if(TARGET playhouse_game)
   target_link_libraries(playhouse PRIVATE playhouse_game)
 endif()
+
+# Random input scripts for soaks (tools/soak.sh).
+add_executable(touch-script ${CMAKE_SOURCE_DIR}/tools/touch-script/main.cpp)
+target_include_directories(touch-script PRIVATE ${CMAKE_SOURCE_DIR})

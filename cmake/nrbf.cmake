@@ -5,7 +5,8 @@ add_library(playhouse_nrbf STATIC ${NRBF_SOURCES} ${CMAKE_SOURCE_DIR}/roomstate/
 target_include_directories(playhouse_nrbf PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_features(playhouse_nrbf PUBLIC cxx_std_20)
 
-add_executable(playhouse-save ${CMAKE_SOURCE_DIR}/tools/playhouse-save/main.cpp)
+add_executable(playhouse-save ${CMAKE_SOURCE_DIR}/tools/playhouse-save/main.cpp
+                              ${CMAKE_SOURCE_DIR}/platform/core/ReadFile.cpp)
 target_link_libraries(playhouse-save PRIVATE playhouse_nrbf nlohmann_json::nlohmann_json)
 
 if(PLAYHOUSE_TESTS)

@@ -72,24 +72,26 @@ int Interactable::GetLowesetSortingOrder() { return LowestSortingOrder(sceneObje
 
 int Interactable::GetHighestSortingOrder() { return HighestSortingOrder(sceneObject()); }
 
+// Orders are worked out in wide integers and saturate at the ends of int: an item far off (or at no number
+// at all) still gets an order, never an overflow.
 void Interactable::ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer) {
-  int d = l - GetLowesetSortingOrder();
+  long long d = static_cast<long long>(l) - GetLowesetSortingOrder();
   for (const SpritePart& part : SpritePartsOf(sceneObject())) {
     *part.sortingLayerName = sortingOrderLayer;
-    *part.sortingOrder += d;
+    *part.sortingOrder = SaturatingInt(static_cast<double>(*part.sortingOrder + d));
   }
 }
 
 int Interactable::DepthValue(float y) {
-  int a = static_cast<int>(y * 100.0f);
-  int b = static_cast<int>(MainScript::maxHeightFromCenter * 100.0f);
-  return std::abs(b - a);
+  long long a = SaturatingInt(y * 100.0f);
+  long long b = SaturatingInt(MainScript::maxHeightFromCenter * 100.0f);
+  return SaturatingInt(static_cast<double>(std::llabs(b - a)));
 }
 
 void Interactable::ChangeMySortingOrderAccordingToWorld() { SortByDepthAt(sceneObject().position().y, 0); }
 
 void Interactable::SortByDepthAt(float y, int lowestOrder) {
-  int order = std::max(DepthValue(y) * 35, lowestOrder);
+  int order = std::max(SaturatingInt(DepthValue(y) * 35.0), lowestOrder);
   if (ItemMover::instance) {
     float s = ItemMover::instance->ScaleAt(y);
     sceneObject().SetLocalScale({s, s, s});

@@ -45,11 +45,11 @@ void PlacingObjectData::OnStarted() {
 
 void PlacingObjectData::RefreshPlacingOrder() {
   if (objectForReference_SP) {
-    sortingOrderOfPlacingObject = objectForReference_SP->sortingOrder + 1;
+    sortingOrderOfPlacingObject = SaturatingInt(objectForReference_SP->sortingOrder + 1.0);
     sortingLayerNameOfPlacingObject = objectForReference_SP->sortingLayerName;
   }
   if (objectForReference_SMI) {
-    sortingOrderOfPlacingObject = objectForReference_SMI->sortingOrder + 1;
+    sortingOrderOfPlacingObject = SaturatingInt(objectForReference_SMI->sortingOrder + 1.0);
     sortingLayerNameOfPlacingObject = objectForReference_SMI->sortingLayerName;
   }
 }

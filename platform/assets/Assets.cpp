@@ -99,7 +99,9 @@ float WavLength(const std::string& path) {
     if (id == "fmt " && pos + 20 <= head.size()) byteRate = LittleEndian(head, pos + 16, 4);
     if (id == "data") {
       if (byteRate == 0) return -1;
-      uint64_t fileSize = fs::file_size(path);
+      std::error_code ec;
+      uint64_t fileSize = fs::file_size(path, ec);
+      if (ec) return -1;
       uint64_t dataSize = std::min<uint64_t>(size, fileSize > pos + 8 ? fileSize - pos - 8 : 0);
       return static_cast<float>(double(dataSize) / double(byteRate));
     }
@@ -141,7 +143,7 @@ void ReadSpriteMeta(const std::string& file, ph::Sprite& s) {
     if (j.contains("border"))
       for (int i = 0; i < 4; ++i) s.border[i] = j["border"][i].get<float>();
   } catch (const std::exception& e) {
-    LogWarning("Sprite settings " + file + ".json unreadable: " + e.what());
+    LogWarning("Sprite settings " + Excerpt(file, 200) + ".json unreadable: " + Excerpt(e.what(), 200));
   }
   if (s.pixelsPerUnit <= 0) s.pixelsPerUnit = 100;
 }
@@ -168,9 +170,9 @@ SpriteRef Assets::Sprite(const std::string& name) {
   if (ok) {
     bool isSvg = name.size() > 4 && name.substr(name.size() - 4) == ".svg";
     ok = isSvg ? SvgSize(head, s->width, s->height) : PngSize(head, s->width, s->height);
-    if (!ok) LogWarning("Sprite " + s->file + " has no readable size; drawing a placeholder");
+    if (!ok) LogWarning("Sprite " + Excerpt(s->file, 200) + " has no readable size; drawing a placeholder");
   } else {
-    LogWarning("Missing sprite " + s->file + "; drawing a placeholder");
+    LogWarning("Missing sprite " + Excerpt(s->file, 200) + "; drawing a placeholder");
   }
   if (!ok) {
     s->placeholder = true;
@@ -188,14 +190,16 @@ SoundClipRef Assets::Sound(const std::string& name) {
   auto c = std::make_shared<SoundClip>();
   c->name = name;
   c->file = PathOf(name);
-  if (!fs::exists(c->file)) {
+  std::error_code ec;
+  if (!fs::is_regular_file(c->file, ec)) {
     c->missing = true;
-    LogWarning("Missing sound " + c->file + "; it stays silent");
+    LogWarning("Missing sound " + Excerpt(c->file, 200) + "; it stays silent");
   } else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg")) {
     float length = EndsWith(name, ".wav") ? WavLength(c->file) : OggLength(c->file);
     if (length < 0) {
       c->missing = true;
-      LogWarning("Sound " + c->file + " is not a readable " + name.substr(name.size() - 3) + " file; it stays silent");
+      LogWarning("Sound " + Excerpt(c->file, 200) + " is not a readable " + name.substr(name.size() - 3) +
+                 " file; it stays silent");
     } else {
       c->length = length;
     }
@@ -223,12 +227,13 @@ void OnlyKeys(const nlohmann::json& j, std::initializer_list<const char*> allowe
   if (!j.is_object()) Broken(where + "expected an object, got " + JsonKind(j));
   for (const auto& item : j.items())
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return item.key() == k; }))
-      Broken(where + "unknown key '" + item.key() + "'");
+      Broken(where + "unknown key '" + Excerpt(item.key()) + "'");
 }
 
 float Number(const nlohmann::json& j, const std::string& where) {
-  if (!j.is_number()) Broken(where + "expected a number, got " + JsonKind(j));
-  return j.get<float>();
+  float v = 0;
+  if (auto e = LoadFloat(j, v); !e.empty()) Broken(where + e);
+  return v;
 }
 
 float Time(const nlohmann::json& j, const std::string& where) {
@@ -308,8 +313,7 @@ void ParseClip(const nlohmann::json& j, AnimationClip& c) {
     }
     if (e.contains("float")) ev.floatParameter = Number(e["float"], where + "float: ");
     if (e.contains("int")) {
-      if (!e["int"].is_number_integer()) Broken(where + "int: expected an integer, got " + JsonKind(e["int"]));
-      ev.intParameter = e["int"].get<int>();
+      if (auto error = LoadInt(e["int"], ev.intParameter); !error.empty()) Broken(where + "int: " + error);
     }
     c.length = std::max(c.length, ev.time);
     c.events.push_back(ev);
@@ -328,7 +332,7 @@ AnimationClipRef Assets::Animation(const std::string& name) {
   std::ifstream f(file);
   if (!f) {
     c->missing = true;
-    LogWarning("Missing animation " + file + "; the state '" + name + "' changes nothing");
+    LogWarning("Missing animation " + Excerpt(file, 200) + "; the state '" + Excerpt(name) + "' changes nothing");
   } else {
     try {
       ParseClip(nlohmann::json::parse(f), *c);
@@ -336,7 +340,8 @@ AnimationClipRef Assets::Animation(const std::string& name) {
       *c = AnimationClip{};
       c->name = name;
       c->missing = true;
-      LogWarning("Animation " + file + " is broken (" + e.what() + "); the state '" + name + "' changes nothing");
+      LogWarning("Animation " + Excerpt(file, 200) + " is broken (" + Excerpt(e.what(), 200) + "); the state '" +
+                 Excerpt(name) + "' changes nothing");
     }
   }
   cache[name] = c;

@@ -32,6 +32,13 @@ void LogAt(LogLevel level, std::string_view text) {
   if (echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
+std::string Excerpt(std::string_view value, std::size_t max) {
+  if (value.size() <= max) return std::string(value);
+  std::size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 letter
+  return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
+}
+
 void SetLogThreshold(LogLevel lowest) { g_threshold = lowest; }
 
 void LogDebug(std::string_view text) { LogAt(LogLevel::Debug, text); }

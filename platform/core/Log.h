@@ -24,6 +24,10 @@ void LogAt(LogLevel level, std::string_view text);
 // collects every line whatever the level.
 void SetLogThreshold(LogLevel lowest);
 
+// A value from outside, fit to be quoted in a message: longer ones are cut to about `max` bytes, at a
+// character boundary, and say how long they were ("abc... (104857600 bytes)").
+std::string Excerpt(std::string_view value, std::size_t max = 64);
+
 // Collects every line logged while it lives (and keeps printing them unless muted).
 class LogCapture {
  public:

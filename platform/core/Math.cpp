@@ -1,5 +1,7 @@
 #include "platform/core/Math.h"
 
+#include <cstdio>
+
 namespace ph {
 
 Vec3 Quat::EulerAngles() const {
@@ -106,5 +108,13 @@ Mat4 Mat4::InverseAffine() const {
   r.m[14] = -t.z;
   return r;
 }
+
+std::string ToString(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(v));
+  return text;
+}
+std::string ToString(Vec2 v) { return "(" + ToString(v.x) + ", " + ToString(v.y) + ")"; }
+std::string ToString(Vec3 v) { return "(" + ToString(v.x) + ", " + ToString(v.y) + ", " + ToString(v.z) + ")"; }
 
 }  // namespace ph

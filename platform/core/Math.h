@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace ph {
 
@@ -140,6 +141,32 @@ inline float DeltaAngle(float from, float to) {
 }
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// No position in the game lies farther than this from the origin on any axis, in world units or in screen
+// pixels. Values beyond it (or not finite) are refused where they come in and never reach the physics.
+constexpr float kFarthestCoordinate = 1e6f;
+inline bool IsUsableCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kFarthestCoordinate; }
+inline bool IsUsablePoint(Vec2 p) { return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y); }
+inline bool IsUsablePoint(Vec3 p) {
+  return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y) && IsUsableCoordinate(p.z);
+}
+// Into the usable range; NaN becomes `fallback`.
+inline float ClampCoordinate(float v, float fallback = 0) {
+  return std::isnan(v) ? fallback : std::clamp(v, -kFarthestCoordinate, kFarthestCoordinate);
+}
+
+// "1.5", "(1.5, -2)", "(inf, nan, 0)": values for a message.
+std::string ToString(float v);
+std::string ToString(Vec2 v);
+std::string ToString(Vec3 v);
+
+// A whole number for any value: truncated towards zero, saturated at the ends of int, NaN as 0.
+inline int SaturatingInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
 
 // An axis-aligned box: what a sprite or a shape covers in the world.
 struct Bounds {

@@ -1,22 +1,37 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/core/Log.h"
 
 namespace ph {
 
-void Input::TouchDown(int f, Vec2 p) { queue_.push_back({Kind::TouchDown, f, p}); }
-void Input::TouchMove(int f, Vec2 p) { queue_.push_back({Kind::TouchMove, f, p}); }
-void Input::TouchUp(int f, Vec2 p) { queue_.push_back({Kind::TouchUp, f, p}); }
+Vec2 Input::OnScreen(Vec2 p) {
+  if (IsUsablePoint(p)) return p;
+  // No device reports such a place; the game gets the nearest one that is a place.
+  Vec2 q{ClampCoordinate(p.x), ClampCoordinate(p.y)};
+  if (!warnedOffScreen_) LogWarning("Input at " + ToString(p) + " is off any screen; taken as " + ToString(q));
+  warnedOffScreen_ = true;
+  return q;
+}
+
+void Input::TouchDown(int f, Vec2 p) { queue_.push_back({Kind::TouchDown, f, OnScreen(p)}); }
+void Input::TouchMove(int f, Vec2 p) { queue_.push_back({Kind::TouchMove, f, OnScreen(p)}); }
+void Input::TouchUp(int f, Vec2 p) { queue_.push_back({Kind::TouchUp, f, OnScreen(p)}); }
 void Input::TouchCancel(int f) { queue_.push_back({Kind::TouchCancel, f, {}}); }
 void Input::MouseDown(Vec2 p) {
+  p = OnScreen(p);
   queue_.push_back({Kind::MouseDown, 0, p});
   if (mouseAsTouch) TouchDown(kMouseFinger, p);
 }
 void Input::MouseMove(Vec2 p) {
+  p = OnScreen(p);
   queue_.push_back({Kind::MouseMove, 0, p});
   if (mouseAsTouch) TouchMove(kMouseFinger, p);
 }
 void Input::MouseUp(Vec2 p) {
+  p = OnScreen(p);
   queue_.push_back({Kind::MouseUp, 0, p});
   if (mouseAsTouch) TouchUp(kMouseFinger, p);
 }

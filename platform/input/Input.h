@@ -47,7 +47,8 @@ class Input {
   std::function<bool()> pointerOverUi;
   std::function<bool()> uiElementSelected;
 
-  // Feeding (applied at the start of the next frame, one phase per finger per frame)
+  // Feeding (applied at the start of the next frame, one phase per finger per frame). Positions that are not
+  // finite or lie beyond kFarthestCoordinate are taken as the nearest usable place, with one warning.
   void TouchDown(int fingerId, Vec2 screen);
   void TouchMove(int fingerId, Vec2 screen);
   void TouchUp(int fingerId, Vec2 screen);
@@ -72,8 +73,10 @@ class Input {
     int finger;
     Vec2 pos;
   };
+  Vec2 OnScreen(Vec2 p);
   std::vector<Event> queue_;
   std::vector<Touch> touches_;
+  bool warnedOffScreen_ = false;
   Vec2 pointer_;
   Vec2 mousePointer_;
   bool mouseHeld_ = false;

@@ -49,6 +49,7 @@ class HitShape : public Component {
   bool queued_ = false;
   bool inWorld_ = false;
   bool movedThisStep_ = false;
+  bool outOfReach_ = false;          // its object stands where Box2D must not go
   std::vector<HitShape*> partners_;  // shapes touching this one, kept symmetric
 
  public:

@@ -1,5 +1,6 @@
 #include "platform/physics/LayerMask.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/World.h"
@@ -7,10 +8,11 @@
 namespace ph {
 
 std::string FieldTraits<LayerMask>::Load(const nlohmann::json& j, LayerMask& v, FieldLoadContext& ctx) {
-  if (j.is_number_integer()) {
-    v.value = j.get<int>();
+  if (j.is_number_unsigned() && j.get<std::uint64_t>() <= 0xffffffffu) {  // all 32 bits, written as bits
+    v.value = static_cast<int>(j.get<std::uint32_t>());
     return {};
   }
+  if (j.is_number_integer()) return LoadInt(j, v.value);
   if (j.is_string() && j.get<std::string>() == "Everything") {
     v.value = PhysicsLayers::kAll;
     return {};

@@ -61,8 +61,11 @@ struct Piece {
 };
 
 bool Usable(const std::vector<b2Vec2>& pts) {
-  // Degenerate outlines (a shape scaled to nothing) have no fixture and are never found.
+  // Degenerate outlines (a shape scaled to nothing) have no fixture and are never found; neither have
+  // outlines scaled past any place in the game, whose area Box2D cannot compute.
   if (pts.size() < 3) return false;
+  for (const b2Vec2& p : pts)
+    if (!IsUsablePoint(Vec2{p.x, p.y})) return false;
   float area = 0;
   b2AABB box{pts[0], pts[0]};
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -89,10 +92,11 @@ std::vector<Piece> Outline(const HitShape& s, const float L[4]) {
     float sx = std::sqrt(L[0] * L[0] + L[1] * L[1]);
     float sy = std::sqrt(L[2] * L[2] + L[3] * L[3]);
     float r = s.radius * std::max(sx, sy);
-    if (r > 1e-5f) {
+    b2Vec2 centre = tf(s.offset);
+    if (r > 1e-5f && r <= kFarthestCoordinate && IsUsablePoint(Vec2{centre.x, centre.y})) {
       Piece piece;
       piece.circle = true;
-      piece.centre = tf(s.offset);
+      piece.centre = centre;
       piece.radius = r;
       out.push_back(piece);
     }
@@ -124,6 +128,12 @@ void ShapeTransform(const Mat4& m, float& angle, float L[4]) {
   L[1] = sn * m.m[0] + c * m.m[1];
   L[2] = c * m.m[4] - sn * m.m[5];
   L[3] = sn * m.m[4] + c * m.m[5];
+}
+
+// Whether Box2D may be given this transform: a position within the game's reach and a real angle.
+bool UsableTransform(const Mat4& m) {
+  return IsUsablePoint(Vec2{m.m[12], m.m[13]}) && std::isfinite(std::atan2(m.m[1], m.m[0])) && std::isfinite(m.m[4]) &&
+         std::isfinite(m.m[5]);
 }
 }  // namespace
 
@@ -199,6 +209,17 @@ void PhysicsImpl::SyncShape(HitShape& s) {
   if (!s.inWorld_) return;
   SceneObject& o = s.sceneObject();
   const Mat4& m = o.localToWorld();
+  if (!UsableTransform(m)) {
+    // Moved out of reach (or to no number at all): the shape leaves Box2D until its object comes back.
+    if (!s.outOfReach_)
+      LogWarning(o.Path() + ": position " + ToString(Vec2{m.m[12], m.m[13]}) +
+                 " is out of reach; its shape is left out of physics until it comes back");
+    s.outOfReach_ = true;
+    DestroyFixtures(s);
+    s.geometryDirty_ = true;
+    return;
+  }
+  s.outOfReach_ = false;
   float angle, L[4];
   ShapeTransform(m, angle, L);
   bool linearChanged = false;
@@ -343,6 +364,8 @@ void Physics2D::Sync() { impl_->SyncAll(); }
 size_t Physics2D::ShapeCount() const { return impl_->shapeCount; }
 
 std::vector<HitShape*> Physics2D::OverlapCircleAll(Vec2 center, float radius, int mask) {
+  if (!IsUsablePoint(center) || !(radius <= kFarthestCoordinate)) return {};
+  radius = std::max(radius, 0.0f);
   Sync();
   struct Query : b2QueryCallback {
     std::vector<b2Fixture*> found;
@@ -370,6 +393,7 @@ std::vector<HitShape*> Physics2D::OverlapCircleAll(Vec2 center, float radius, in
 }
 
 std::vector<HitShape*> Physics2D::OverlapPointAll(Vec2 p, int mask) {
+  if (!IsUsablePoint(p)) return {};
   Sync();
   struct Query : b2QueryCallback {
     std::vector<b2Fixture*> found;
@@ -395,7 +419,7 @@ std::vector<HitShape*> Physics2D::OverlapPointAll(Vec2 p, int mask) {
 std::vector<RaycastHit> Physics2D::RaycastAll(Vec2 origin, Vec2 dir, float distance, int mask) {
   std::vector<RaycastHit> out;
   float len = dir.Length();
-  if (len == 0) return out;
+  if (!IsUsablePoint(origin) || !(len > 0) || !std::isfinite(len)) return out;
   Vec2 d = dir * (1.0f / len);
   if (!std::isfinite(distance) || distance > kLongRay) distance = kLongRay;
   // Shapes the ray starts in count as hit at its origin.
@@ -412,12 +436,13 @@ std::vector<RaycastHit> Physics2D::RaycastAll(Vec2 origin, Vec2 dir, float dista
     }
   } cast;
   cast.mask = mask;
-  if (distance > 0)
-    impl_->world.RayCast(&cast, b2Vec2(origin.x, origin.y),
-                         b2Vec2(origin.x + d.x * distance, origin.y + d.y * distance));
-  for (auto& [s, fraction] : cast.best) {
-    if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& h) { return h.shape == s; })) continue;
-    float dist = fraction * distance;
+  b2Vec2 from(origin.x, origin.y), to(origin.x + d.x * distance, origin.y + d.y * distance);
+  // Box2D needs a ray of some length once rounded to floats; a shorter one only finds what it starts in.
+  if (distance > 0 && (to - from).LengthSquared() > 0.0f) impl_->world.RayCast(&cast, from, to);
+  for (const auto& hit : cast.best) {
+    HitShape* s = hit.first;
+    if (std::any_of(out.begin(), out.end(), [s](const RaycastHit& h) { return h.shape == s; })) continue;
+    float dist = hit.second * distance;
     out.push_back({s, origin + d * dist, dist});
   }
   std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
@@ -432,7 +457,7 @@ void Physics2D::Step(float dt) {
   p.SyncAll();
   // Box2D's own step also clears its broad-phase move buffer, which otherwise keeps growing.
   if (dt > 0) {
-    p.world.SetGravity(b2Vec2(gravity.x, gravity.y));
+    if (std::isfinite(gravity.x) && std::isfinite(gravity.y)) p.world.SetGravity(b2Vec2(gravity.x, gravity.y));
     struct Saved {
       Body2D* body;
       b2Vec2 pos;
@@ -569,8 +594,15 @@ void Body2D::OnEnabled() {
              : bodyType == BodyType::Kinematic ? b2_kinematicBody
                                                : b2_staticBody;
   const Mat4& m = sceneObject().localToWorld();
-  def.position = b2Vec2(m.m[12], m.m[13]);
-  def.angle = std::atan2(m.m[1], m.m[0]);
+  if (UsableTransform(m)) {
+    def.position = b2Vec2(m.m[12], m.m[13]);
+    def.angle = std::atan2(m.m[1], m.m[0]);
+  } else {
+    // Its shapes stay out of physics while the object is out of reach; the body waits at the nearest place.
+    def.position = b2Vec2(ClampCoordinate(m.m[12]), ClampCoordinate(m.m[13]));
+    LogWarning(sceneObject().Path() + ": a body at " + ToString(Vec2{m.m[12], m.m[13]}) +
+               " is out of reach; it starts at " + ToString(Vec2{def.position.x, def.position.y}));
+  }
   body_ = p.world.CreateBody(&def);
   p.bodies.push_back(this);
   if (!sceneObject().body2D_) sceneObject().body2D_ = this;
@@ -609,7 +641,16 @@ void Body2D::ApplySettings() {
 
 float Body2D::angularVelocity() const { return (body_ ? body_->GetAngularVelocity() : pendingAngular_) * kRadToDeg; }
 
+namespace {
+bool UsableSpeed(float v, const SceneObject& o, const char* what) {
+  if (std::isfinite(v) && std::fabs(v) <= kFarthestCoordinate) return true;
+  LogWarning(o.Path() + ": " + what + " " + ToString(v) + " is out of reach; ignored");
+  return false;
+}
+}  // namespace
+
 void Body2D::SetAngularVelocity(float deg) {
+  if (!UsableSpeed(deg, sceneObject(), "angular velocity")) return;
   pendingAngular_ = deg * kDegToRad;
   if (body_) body_->SetAngularVelocity(pendingAngular_);
 }
@@ -621,11 +662,13 @@ Vec2 Body2D::velocity() const {
 }
 
 void Body2D::SetVelocity(Vec2 v) {
+  if (!UsableSpeed(v.x, sceneObject(), "velocity") || !UsableSpeed(v.y, sceneObject(), "velocity")) return;
   pendingVelocity_ = v;
   if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 
 void Body2D::AddTorqueImpulse(float torque) {
+  if (!UsableSpeed(torque, sceneObject(), "torque")) return;
   if (body_ && bodyType == BodyType::Dynamic) body_->ApplyAngularImpulse(torque * kDegToRad, true);
 }
 

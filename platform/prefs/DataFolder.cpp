@@ -41,6 +41,25 @@ std::string DataFolder::Ensure() {
 
 std::string DataFolder::File(const std::string& name) { return (fs::path(Path()) / name).string(); }
 
+bool DataFolder::Check(std::string* why) {
+  auto fail = [&](const std::string& what) {
+    if (why) *why = what;
+    return false;
+  };
+  std::string p = Path();
+  std::error_code ec;
+  if (fs::exists(p, ec) && !fs::is_directory(p, ec)) return fail("it is not a directory");
+  fs::create_directories(p, ec);
+  if (ec) return fail("it cannot be made: " + ec.message());
+  // Permission bits do not tell (root, read-only mounts, ACLs): a file is made and removed.
+  std::string probe = (fs::path(p) / ".playhouse-check-XXXXXX").string();
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) return fail(std::string("nothing can be written in it: ") + std::strerror(errno));
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);

@@ -12,6 +12,8 @@ class DataFolder {
   static std::string Path();                           // resolved, not created
   static std::string Ensure();                         // resolved and created; empty if that failed
   static std::string File(const std::string& name);    // a file in the folder
+  // Makes the folder and tries a file in it: false, with the reason, when saved data could not live there.
+  static bool Check(std::string* why);
 };
 
 // Writes `content` to `path` so that the file holds either the old or the new content, never a mix:

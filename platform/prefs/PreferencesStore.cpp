@@ -1,48 +1,84 @@
 #include "platform/prefs/PreferencesStore.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/prefs/DataFolder.h"
 
 namespace ph {
 
 PreferencesStore::PreferencesStore(std::string filePath) : path_(std::move(filePath)) { Load(); }
 
+namespace {
+constexpr size_t kMaxPreferencesBytes = size_t{1} << 20;  // a few hundred keys take a few KiB
+}
+
 void PreferencesStore::Load() {
   values_.clear();
+  file_ = FileState::Fine;
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
-  std::ifstream f(path_, std::ios::binary);
-  if (!f) {
-    LogWarning("Preferences " + path_ + " cannot be read; starting with none");
+  auto status = std::filesystem::status(path_, ec);
+  if (!std::filesystem::exists(status)) return;
+  if (!std::filesystem::is_regular_file(status)) {
+    // Never replaced: a directory or a device there is not ours to overwrite.
+    file_ = FileState::Unusable;
+    LogWarning("Preferences " + path_ + " is " +
+               (std::filesystem::is_directory(status) ? "a directory" : "not a regular file") +
+               "; starting with none, and nothing is saved there");
     return;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
+  std::string text, why;
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    if (!ReadWholeFile(path_, kMaxPreferencesBytes, text, &why)) throw std::runtime_error(why);
+    auto j = nlohmann::json::parse(text);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
     std::map<std::string, int> read;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const auto& v = it.value();
-      if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
-        throw std::runtime_error("key '" + it.key() + "' does not hold an integer");
+      bool fits = v.is_number_unsigned()  ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                  : v.is_number_integer() ? v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX
+                                          : false;
+      if (!fits)
+        throw std::runtime_error("key '" + Excerpt(it.key()) + "' holds " + Excerpt(v.dump()) +
+                                 ", not a whole number from " + std::to_string(INT_MIN) + " to " +
+                                 std::to_string(INT_MAX));
       read[it.key()] = v.get<int>();
     }
     values_ = std::move(read);
   } catch (const std::exception& e) {
-    LogWarning("Preferences " + path_ + " are corrupt (" + e.what() + "); starting with none");
+    file_ = FileState::KeepAside;
+    LogWarning("Preferences " + path_ + " are corrupt (" + Excerpt(e.what(), 200) +
+               "); starting with none, and the file is kept as " + path_ + ".bad when they change");
     values_.clear();
   }
 }
 
 void PreferencesStore::Save() {
+  if (file_ == FileState::Unusable) {
+    lastWriteOk_ = false;
+    LogError("Preferences not saved: " + path_ + " is not a regular file");
+    return;
+  }
+  if (file_ == FileState::KeepAside) {
+    // What could not be read may still matter to someone: it goes beside, not away.
+    std::string aside = path_ + ".bad";
+    if (::rename(path_.c_str(), aside.c_str()) != 0) {
+      lastWriteOk_ = false;
+      LogError("Preferences not saved: " + path_ + " cannot be kept as " + aside + ": " + std::strerror(errno));
+      return;
+    }
+    LogWarning("Preferences " + path_ + " that could not be read are kept as " + aside);
+    file_ = FileState::Fine;
+  }
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
   std::error_code ec;

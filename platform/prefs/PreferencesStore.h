@@ -6,8 +6,9 @@
 namespace ph {
 
 // Persistent key -> integer store. An absent key reads as 0. Every change is written to the file at once
-// (atomically), so nothing is lost when the game stops. A corrupt or unreadable file reads as empty, with a
-// warning; it is replaced by the next write.
+// (atomically), so nothing is lost when the game stops. A corrupt or unreadable file (one value that is not a
+// whole number within int is enough) reads as empty, with a warning; the next write first moves it aside to
+// "<file>.bad". A directory or device at the path reads as empty and is never written.
 class PreferencesStore {
  public:
   explicit PreferencesStore(std::string filePath);
@@ -30,9 +31,11 @@ class PreferencesStore {
  private:
   void Load();
   void Save();
+  enum class FileState { Fine, KeepAside, Unusable };
   std::string path_;
   std::map<std::string, int> values_;
   bool lastWriteOk_ = true;
+  FileState file_ = FileState::Fine;
 };
 
 }  // namespace ph

@@ -1,25 +1,24 @@
 #include "platform/scene/Fields.h"
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/RunStatic.h"
 #include "platform/scene/SceneObject.h"
 
 namespace ph {
 
-std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what) {
-  if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
-    return std::string("expected ") + what + ", got " + JsonKind(j);
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number())
-      return std::string("expected ") + what + ", element " + std::to_string(i) + " is " + JsonKind(j[i]);
-    out[i] = j[i].get<float>();
-  }
-  return {};
+namespace {
+bool ComponentIndex(const std::string& digits, int& index) {
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  index = std::stoi(digits);
+  return true;
 }
+}  // namespace
 
 // Plain values --------------------------------------------------------------------------------------------
 
@@ -30,18 +29,10 @@ std::string FieldTraits<bool>::Load(const nlohmann::json& j, bool& v, FieldLoadC
 }
 void FieldTraits<bool>::Save(const bool& v, nlohmann::json& out) { out = v; }
 
-std::string FieldTraits<int>::Load(const nlohmann::json& j, int& v, FieldLoadContext&) {
-  if (!j.is_number_integer()) return "expected an integer, got " + JsonKind(j);
-  v = j.get<int>();
-  return {};
-}
+std::string FieldTraits<int>::Load(const nlohmann::json& j, int& v, FieldLoadContext&) { return LoadInt(j, v); }
 void FieldTraits<int>::Save(const int& v, nlohmann::json& out) { out = v; }
 
-std::string FieldTraits<float>::Load(const nlohmann::json& j, float& v, FieldLoadContext&) {
-  if (!j.is_number()) return "expected a number, got " + JsonKind(j);
-  v = j.get<float>();
-  return {};
-}
+std::string FieldTraits<float>::Load(const nlohmann::json& j, float& v, FieldLoadContext&) { return LoadFloat(j, v); }
 void FieldTraits<float>::Save(const float& v, nlohmann::json& out) { out = v; }
 
 std::string FieldTraits<std::string>::Load(const nlohmann::json& j, std::string& v, FieldLoadContext&) {
@@ -57,7 +48,7 @@ void FieldTraits<std::string>::Save(const std::string& v, nlohmann::json& out) {
 
 std::string FieldTraits<Vec2>::Load(const nlohmann::json& j, Vec2& v, FieldLoadContext&) {
   float f[2] = {0, 0};
-  auto e = LoadFloats(j, f, 2, 2, "[x, y]");
+  auto e = LoadFloats(j, f, 2, 2, "[x, y]", kFarthestCoordinate);
   if (e.empty()) v = {f[0], f[1]};
   return e;
 }
@@ -65,7 +56,7 @@ void FieldTraits<Vec2>::Save(const Vec2& v, nlohmann::json& out) { out = {v.x, v
 
 std::string FieldTraits<Vec3>::Load(const nlohmann::json& j, Vec3& v, FieldLoadContext&) {
   float f[3] = {0, 0, 0};
-  auto e = LoadFloats(j, f, 2, 3, "[x, y] or [x, y, z]");
+  auto e = LoadFloats(j, f, 2, 3, "[x, y] or [x, y, z]", kFarthestCoordinate);
   if (e.empty()) v = {f[0], f[1], f[2]};
   return e;
 }
@@ -81,7 +72,7 @@ std::string FieldTraits<Color>::Load(const nlohmann::json& j, Color& v, FieldLoa
       v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
       return {};
     }
-    return "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got \"" + s + "\"";
+    return "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got \"" + Excerpt(s) + "\"";
   }
   float f[4] = {1, 1, 1, 1};
   auto e = LoadFloats(j, f, 3, 4, "a colour [r, g, b] or [r, g, b, a]");
@@ -123,9 +114,9 @@ std::string LoadEnum(const nlohmann::json& j, const std::vector<EnumName>& names
         value = n.value;
         return {};
       }
-  } else if (j.is_number_integer()) {
+  } else if (int number = 0; j.is_number_integer() && LoadInt(j, number).empty()) {
     for (const auto& n : names)
-      if (n.value == j.get<int>()) {
+      if (n.value == number) {
         value = n.value;
         return {};
       }
@@ -133,7 +124,7 @@ std::string LoadEnum(const nlohmann::json& j, const std::vector<EnumName>& names
   std::string allowed;
   for (const auto& n : names) allowed += (allowed.empty() ? "" : ", ") + std::string(n.name);
   return std::string("expected one of ") + allowed + ", got " + JsonKind(j) +
-         (j.is_string() ? " \"" + j.get<std::string>() + "\"" : "");
+         (j.is_string() ? " \"" + Excerpt(j.get_ref<const std::string&>()) + "\"" : "");
 }
 
 void SaveEnum(const std::vector<EnumName>& names, int value, nlohmann::json& out) {
@@ -153,7 +144,8 @@ std::string LoadObjectPath(const nlohmann::json& j, bool& isNull, std::string& p
   path = j.get<std::string>();
   index = 0;
   if (auto hash = path.rfind('#'); hash != std::string::npos) {
-    index = std::atoi(path.c_str() + hash + 1);
+    if (!ComponentIndex(path.substr(hash + 1), index))
+      return "expected 'path#N' with N a component number, got \"" + Excerpt(path) + "\"";
     path.resize(hash);
   }
   return {};

@@ -96,8 +96,6 @@ std::string LoadObjectPath(const nlohmann::json& j, bool& isNull, std::string& p
 void SaveObjectPath(const Object* o, nlohmann::json& out);
 }  // namespace fieldjson
 
-std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what);
-
 // Enumerations declare their names once with PH_ENUM_NAMES, inside namespace ph.
 template <class E>
 struct EnumNames;

@@ -41,7 +41,7 @@ bool SortingLayers::LoadFile(const std::string& path) {
 
 int SortingLayers::IndexOf(const std::string& name) {
   if (auto it = index_.find(name); it != index_.end()) return it->second;
-  if (warned_.insert(name).second) LogWarning("Unknown sorting layer '" + name + "'; drawn as \"Default\"");
+  if (warned_.insert(name).second) LogWarning("Unknown sorting layer '" + Excerpt(name) + "'; drawn as \"Default\"");
   return index_.at("Default");
 }
 
@@ -65,7 +65,7 @@ int PhysicsLayers::Index(const std::string& name) {
       return static_cast<int>(k);
     }
   if (names_.size() >= 32) {
-    LogError("Too many physics layers; '" + name + "' goes on Default");
+    LogError("Too many physics layers; '" + Excerpt(name) + "' goes on Default");
     return 0;
   }
   names_.push_back(name);

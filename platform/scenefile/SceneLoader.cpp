@@ -1,11 +1,12 @@
 #include "platform/scenefile/SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -16,11 +17,17 @@ namespace {
 
 using json = nlohmann::json;
 
+// What a file may ask of the loader, and of the runtime's walks over the hierarchy after it.
+constexpr int kMaxDepth = 100;                           // levels of children below a root
+constexpr size_t kMaxErrors = 50;                        // reported one by one; the rest are counted
+constexpr size_t kMaxSceneFileBytes = size_t{16} << 20;  // far above any scene
+
 struct PendingRef {
   std::string path;
   std::string expectedType;
   std::function<bool(Object*)> assign;
-  std::string where;  // "object 'A/B': Type.field"
+  const SceneObject* object;  // where the field is, for the error text
+  std::string field;          // "Type.field"
 };
 
 class Loader : public FieldLoadContext {
@@ -31,7 +38,7 @@ class Loader : public FieldLoadContext {
 
   void DeferReference(const std::string& path, const std::string& expectedType,
                       std::function<bool(Object*)> assign) override {
-    refs_.push_back({path, expectedType, std::move(assign), where_});
+    refs_.push_back({path, expectedType, std::move(assign), whereObject_, whereField_});
   }
 
   SceneLoadResult Run(const json& scene) {
@@ -41,14 +48,17 @@ class Loader : public FieldLoadContext {
     } else {
       for (auto it = scene.begin(); it != scene.end(); ++it)
         if (it.key() != "name" && it.key() != "objects" && it.key() != "templates")
-          Error("unknown key '" + it.key() + "' at the top level");
-      if (scene.contains("templates")) BuildList(scene["templates"], "templates", "@", r.templates);
-      if (scene.contains("objects")) BuildList(scene["objects"], "objects", "", r.roots);
+          Error("unknown key '" + Excerpt(it.key()) + "' at the top level");
+      if (scene.contains("templates")) BuildList(scene["templates"], "templates", r.templates);
+      if (scene.contains("objects")) BuildList(scene["objects"], "objects", r.roots);
       staged_ = &r;
       ResolveReferences();
     }
+    if (errorCount_ > errors_.size())
+      errors_.push_back(source_ + ": and " + std::to_string(errorCount_ - errors_.size()) +
+                        (errorCount_ - errors_.size() == 1 ? " more error" : " more errors"));
     r.errors = errors_;
-    r.ok = errors_.empty();
+    r.ok = errorCount_ == 0;
     if (!r.ok) {
       auto all = r.roots;
       all.insert(all.end(), r.templates.begin(), r.templates.end());
@@ -60,27 +70,46 @@ class Loader : public FieldLoadContext {
   }
 
  private:
-  void Error(const std::string& text) { errors_.push_back(source_ + ": " + text); }
+  void Error(const std::string& text) {
+    if (++errorCount_ <= kMaxErrors) errors_.push_back(source_ + ": " + text);
+  }
 
-  void BuildList(const json& list, const char* key, const std::string& prefix, std::vector<SceneObject*>& out) {
+  // The path of an object for an error text, made only when one is written: names are cut short, and
+  // so is a deep path, so that no message grows with the file.
+  std::string PathText(const SceneObject* o) const {
+    std::vector<const std::string*> names;  // the object's first
+    for (; o; o = o->parent()) names.push_back(&o->name);
+    std::string text = templates_ ? "@" : "";
+    for (size_t n = 0; n < names.size(); ++n) {  // from the root down
+      if (names.size() > 8 && n == 2) {
+        text += ".../";
+        n = names.size() - 4;
+      }
+      text += Excerpt(*names[names.size() - 1 - n], 40);
+      if (n + 1 < names.size()) text += "/";
+    }
+    return text;
+  }
+  std::string At(const SceneObject* o) const { return "object '" + PathText(o) + "'"; }
+
+  void BuildList(const json& list, const char* key, std::vector<SceneObject*>& out) {
     if (!list.is_array()) {
       Error(std::string("'") + key + "' must be an array, got " + JsonKind(list));
       return;
     }
+    templates_ = std::string(key) == "templates";
     for (const auto& def : list)
-      if (SceneObject* o = Build(def, nullptr, prefix)) out.push_back(o);
+      if (SceneObject* o = Build(def, nullptr, 0)) out.push_back(o);
   }
 
-  SceneObject* Build(const json& def, SceneObject* parent, const std::string& parentPath) {
+  SceneObject* Build(const json& def, SceneObject* parent, int depth) {
     if (!def.is_object()) {
-      Error("object below '" + parentPath + "': expected an object, got " + JsonKind(def));
+      Error("object below '" + PathText(parent) + "': expected an object, got " + JsonKind(def));
       return nullptr;
     }
     std::string name = def.contains("name") && def["name"].is_string() ? def["name"].get<std::string>() : "";
-    std::string path = parentPath.empty() || parentPath == "@" ? parentPath + name : parentPath + "/" + name;
-    if (name.empty()) Error("object below '" + parentPath + "': missing string 'name'");
+    if (name.empty()) Error("object below '" + PathText(parent) + "': missing string 'name'");
     SceneObject* o = world_.CreateStagedObject(name, parent);
-    std::string at = "object '" + path + "'";
     for (auto it = def.begin(); it != def.end(); ++it) {
       const std::string& k = it.key();
       const json& v = it.value();
@@ -91,72 +120,81 @@ class Loader : public FieldLoadContext {
         if (v.is_string())
           o->tag = v.get<std::string>();
         else
-          Error(at + ": 'tag': expected a string, got " + JsonKind(v));
+          Error(At(o) + ": 'tag': expected a string, got " + JsonKind(v));
       } else if (k == "layer") {
+        int index = -1;
         if (v.is_string())
           o->layer = world_.physicsLayers.Index(v.get<std::string>());
-        else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32)
-          o->layer = v.get<int>();
+        else if (LoadInt(v, index).empty() && index >= 0 && index < 32)
+          o->layer = index;
         else
-          Error(at + ": 'layer': expected a layer name, got " + JsonKind(v));
+          Error(At(o) + ": 'layer': expected a layer name or a number from 0 to 31, got " +
+                (v.is_number() ? Excerpt(v.dump()) : JsonKind(v)));
       } else if (k == "active") {
         bool b = true;
         auto e = FieldTraits<bool>::Load(v, b, ctx);
-        if (!e.empty()) Error(at + ": 'active': " + e);
+        if (!e.empty()) Error(At(o) + ": 'active': " + e);
         o->SetActive(b);
       } else if (k == "position") {
         Vec3 p;
         auto e = FieldTraits<Vec3>::Load(v, p, ctx);
-        if (!e.empty()) Error(at + ": 'position': " + e);
+        if (!e.empty()) Error(At(o) + ": 'position': " + e);
         o->SetLocalPosition(p);
       } else if (k == "rotation") {
         Quat q;
         std::string e;
-        if (v.is_number())
-          q = Quat::Euler(0, 0, v.get<float>());
-        else
+        if (float z = 0; v.is_number()) {
+          e = LoadFloat(v, z);
+          q = Quat::Euler(0, 0, z);
+        } else {
           e = FieldTraits<Quat>::Load(v, q, ctx);
-        if (!e.empty()) Error(at + ": 'rotation': " + e);
+        }
+        if (!e.empty()) Error(At(o) + ": 'rotation': " + e);
         o->SetLocalRotation(q);
       } else if (k == "scale") {
         Vec3 s{1, 1, 1};
         std::string e;
-        if (v.is_number())
-          s = {v.get<float>(), v.get<float>(), v.get<float>()};
-        else
+        if (float all = 1; v.is_number()) {
+          e = LoadFloat(v, all, kFarthestCoordinate);
+          s = {all, all, all};
+        } else {
           e = FieldTraits<Vec3>::Load(v, s, ctx);
+        }
         if (v.is_array() && v.size() == 2 && e.empty()) s.z = 1;
-        if (!e.empty()) Error(at + ": 'scale': " + e);
+        if (!e.empty()) Error(At(o) + ": 'scale': " + e);
         o->SetLocalScale(s);
       } else if (k == "components") {
         if (!v.is_array()) {
-          Error(at + ": 'components' must be an array, got " + JsonKind(v));
+          Error(At(o) + ": 'components' must be an array, got " + JsonKind(v));
           continue;
         }
-        for (size_t i = 0; i < v.size(); ++i) BuildComponent(*o, v[i], at, i);
+        for (size_t i = 0; i < v.size(); ++i) BuildComponent(*o, v[i], i);
       } else if (k == "children") {
         if (!v.is_array()) {
-          Error(at + ": 'children' must be an array, got " + JsonKind(v));
+          Error(At(o) + ": 'children' must be an array, got " + JsonKind(v));
           continue;
         }
-        for (const auto& c : v) Build(c, o, path);
+        if (!v.empty() && depth >= kMaxDepth) {
+          Error(At(o) + ": children nested more than " + std::to_string(kMaxDepth) + " levels deep");
+          continue;
+        }
+        for (const auto& c : v) Build(c, o, depth + 1);
       } else {
-        Error(at + ": unknown key '" + k + "'");
+        Error(At(o) + ": unknown key '" + Excerpt(k) + "'");
       }
     }
     return o;
   }
 
-  void BuildComponent(SceneObject& o, const json& def, const std::string& at, size_t index) {
-    std::string where = at + ": component " + std::to_string(index);
+  void BuildComponent(SceneObject& o, const json& def, size_t index) {
     if (!def.is_object() || !def.contains("type") || !def["type"].is_string()) {
-      Error(where + ": expected an object with a string 'type'");
+      Error(At(&o) + ": component " + std::to_string(index) + ": expected an object with a string 'type'");
       return;
     }
-    std::string typeName = def["type"].get<std::string>();
+    const std::string& typeName = def["type"].get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || !type->create) {
-      Error(where + ": unknown component type '" + typeName + "'");
+      Error(At(&o) + ": component " + std::to_string(index) + ": unknown component type '" + Excerpt(typeName) + "'");
       return;
     }
     auto c = type->create();
@@ -165,19 +203,20 @@ class Loader : public FieldLoadContext {
       if (k == "type") continue;
       if (k == "enabled") {
         if (!it.value().is_boolean())
-          Error(at + ": " + typeName + ".enabled: expected a boolean, got " + JsonKind(it.value()));
+          Error(At(&o) + ": " + typeName + ".enabled: expected a boolean, got " + JsonKind(it.value()));
         else
           c->SetEnabled(it.value().get<bool>());
         continue;
       }
       const FieldInfo* f = type->FindField(k);
       if (!f) {
-        Error(at + ": " + typeName + "." + k + ": unknown field");
+        Error(At(&o) + ": " + typeName + "." + Excerpt(k) + ": unknown field");
         continue;
       }
-      where_ = at + ": " + typeName + "." + k;
+      whereObject_ = &o;
+      whereField_ = typeName + "." + k;
       std::string e = f->load(*c, it.value(), *this);
-      if (!e.empty()) Error(where_ + ": " + e);
+      if (!e.empty()) Error(At(&o) + ": " + whereField_ + ": " + e);
     }
     o.AddComponent(std::move(c));
   }
@@ -200,17 +239,27 @@ class Loader : public FieldLoadContext {
   void ResolveReferences() {
     for (auto& r : refs_) {
       SceneObject* target = FindStaged(r.path);
+      templates_ = r.object && IsTemplate(r.object);
+      std::string where = At(r.object) + ": " + r.field;
       if (!target) {
-        Error(r.where + ": no object at '" + r.path + "'");
+        Error(where + ": no object at '" + Excerpt(r.path) + "'");
         continue;
       }
-      if (!r.assign(target)) Error(r.where + ": object '" + r.path + "' has no " + r.expectedType);
+      if (!r.assign(target)) Error(where + ": object '" + Excerpt(r.path) + "' has no " + r.expectedType);
     }
+  }
+
+  bool IsTemplate(const SceneObject* o) const {
+    while (o->parent()) o = o->parent();
+    return std::find(staged_->templates.begin(), staged_->templates.end(), o) != staged_->templates.end();
   }
 
   World& world_;
   std::string source_;
-  std::string where_;
+  const SceneObject* whereObject_ = nullptr;
+  std::string whereField_;
+  bool templates_ = false;  // building (or naming) objects under "templates"
+  size_t errorCount_ = 0;
   std::vector<std::string> errors_;
   std::vector<PendingRef> refs_;
   SceneLoadResult* staged_ = nullptr;
@@ -224,20 +273,24 @@ SceneLoadResult StageSceneJson(World& world, const nlohmann::json& scene, const 
 }
 
 SceneLoadResult StageSceneFile(World& world, const std::string& path) {
-  std::ifstream f(path);
-  if (!f) {
-    SceneLoadResult r;
-    r.errors.push_back(path + ": cannot open the file");
+  SceneLoadResult r;
+  std::string text, why;
+  if (!ReadWholeFile(path, kMaxSceneFileBytes, text, &why)) {
+    r.errors.push_back(path + ": cannot read the file (" + why + ")");
     return r;
   }
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(f);
+    j = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    SceneLoadResult r;
-    r.errors.push_back(path + ": JSON syntax error: " + e.what());
+    r.errors.push_back(path + ": JSON syntax error: " + Excerpt(e.what(), 200));
+    return r;
+  } catch (const nlohmann::json::exception& e) {
+    // Valid JSON the parser cannot hold, such as a number beyond a double.
+    r.errors.push_back(path + ": unreadable JSON: " + Excerpt(e.what(), 200));
     return r;
   }
+  text = std::string();
   return StageSceneJson(world, j, path);
 }
 

@@ -1,28 +1,47 @@
 #include "platform/script/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/scene/World.h"
 
 namespace ph {
 
 namespace {
-bool Number(const std::string& s, float& out) {
+// Bounds on what one line may ask for: an hour of frames, coordinates within the game's reach.
+constexpr int kMaxFrames = 60 * 60 * 60;
+constexpr float kMaxWaitSeconds = 60 * 60;
+constexpr int kMaxFinger = 99;
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+
+// Written as a number (strtof's forms, "inf" and "nan" included).
+bool Numeral(const std::string& s, float& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtof(s.c_str(), &end);
   return end && *end == '\0';
 }
 
-bool Count(const std::string& s, int& out) {
+// Past a float it reads as infinite; too small to tell from 0 is fine.
+bool Number(const std::string& s, float& out) { return Numeral(s, out) && std::isfinite(out); }
+
+bool Coordinate(const std::string& s, float& out) { return Number(s, out) && IsUsableCoordinate(out); }
+
+bool Count(const std::string& s, int& out, int max = kMaxFrames) {
   if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 7) return false;
   out = std::atoi(s.c_str());
-  return true;
+  return out <= max;
+}
+
+bool TooLarge(const std::string& s, int max) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos &&
+         (s.size() > 7 || std::atoi(s.c_str()) > max);
 }
 
 Vec2 ToScreen(World& world, bool isWorld, float x, float y) {
@@ -61,10 +80,15 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
       std::string v = w[1];
       if (!v.empty() && v.back() == 's') {
         v.pop_back();
-        if (!Number(v, l.a[0]) || l.a[0] < 0) return fail("bad number of seconds '" + w[1] + "'");
+        if (!Number(v, l.a[0]) || l.a[0] < 0) return fail("bad number of seconds '" + Excerpt(w[1]) + "'");
+        if (l.a[0] > kMaxWaitSeconds)
+          return fail("'wait " + Excerpt(w[1]) + "' is too long: at most " + std::to_string(int(kMaxWaitSeconds)) +
+                      " seconds");
         l.op = Op::WaitSeconds;
       } else {
-        if (!Count(v, l.count)) return fail("bad number of frames '" + w[1] + "'");
+        if (TooLarge(v, kMaxFrames))
+          return fail("'wait " + Excerpt(w[1]) + "' is too long: at most " + std::to_string(kMaxFrames) + " frames");
+        if (!Count(v, l.count)) return fail("bad number of frames '" + Excerpt(w[1]) + "'");
         l.op = Op::Wait;
       }
     } else if (verb == "key") {
@@ -97,23 +121,30 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
         l.count = 10;
         points = 2;
       } else {
-        return fail("unknown command '" + raw.substr(raw.find_first_not_of(" \t")) + "'");
+        return fail("unknown command '" + Excerpt(raw.substr(raw.find_first_not_of(" \t"))) + "'");
       }
       if (i < w.size() && w[i] == "world") {
         l.world = true;
         ++i;
       }
-      for (int k = 0; k < points * 2; ++k, ++i)
-        if (i >= w.size() || !Number(w[i], l.a[k]))
+      for (int k = 0; k < points * 2; ++k, ++i) {
+        if (i >= w.size() || !Numeral(w[i], l.a[k]))
           return fail("expected " + std::to_string(points * 2) + " coordinates");
+        if (!Coordinate(w[i], l.a[k]))
+          return fail("coordinate '" + Excerpt(w[i]) + "' is out of reach: give a number from -" +
+                      std::to_string(int(kFarthestCoordinate)) + " to " + std::to_string(int(kFarthestCoordinate)));
+      }
       while (i < w.size()) {
-        if (w[i] == "finger" && i + 1 < w.size() && !l.mouse && Count(w[i + 1], l.finger)) {
+        if (w[i] == "finger" && i + 1 < w.size() && !l.mouse && Count(w[i + 1], l.finger, kMaxFinger)) {
           i += 2;
         } else if (w[i] == "frames" && i + 1 < w.size() && l.op == Op::Drag && Count(w[i + 1], l.count) &&
                    l.count > 0) {
           i += 2;
+        } else if (int max = w[i] == "finger" ? kMaxFinger : kMaxFrames;
+                   (w[i] == "finger" || w[i] == "frames") && i + 1 < w.size() && TooLarge(w[i + 1], max)) {
+          return fail("'" + w[i] + " " + Excerpt(w[i + 1]) + "' is too many: at most " + std::to_string(max));
         } else {
-          return fail("unexpected '" + w[i] + "'");
+          return fail("unexpected '" + Excerpt(w[i]) + "'");
         }
       }
     }
@@ -128,24 +159,35 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
 }
 
 bool InputScript::LoadFile(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) {
-    LogError("Script " + path + " could not be read");
+  std::string text, error;
+  if (!ReadWholeFile(path, kMaxScriptBytes, text, &error)) {
+    LogError("Script " + path + " could not be read (" + error + ")");
     return false;
   }
-  std::ostringstream s;
-  s << f.rdbuf();
-  std::string error;
-  if (!Parse(s.str(), path, &error)) {
+  if (!Parse(text, path, &error)) {
     LogError(error);
     return false;
   }
+  if (lines_.empty()) LogWarning("Script " + path + " holds no commands; it plays nothing");
   return true;
 }
 
 void InputScript::Schedule(size_t framesFromNow, Feed f) {
   while (scheduled_.size() <= framesFromNow) scheduled_.emplace_back();
   scheduled_[framesFromNow].push_back(std::move(f));
+}
+
+InputScript::Feed InputScript::DragStep(const Drag& d, int i) {
+  return [this, d, i](World& w) {
+    float t = float(i) / float(d.count);
+    Vec2 at = i < d.count ? Vec2{d.from.x + (d.to.x - d.from.x) * t, d.from.y + (d.to.y - d.from.y) * t} : d.to;
+    d.mouse ? w.input.MouseMove(at) : w.input.TouchMove(d.finger, at);
+    if (i < d.count) {
+      Schedule(1, DragStep(d, i + 1));
+    } else {
+      Schedule(1, [d](World& next) { d.mouse ? next.input.MouseUp(d.to) : next.input.TouchUp(d.finger, d.to); });
+    }
+  };
 }
 
 void InputScript::Run(const Line& l, World& world, FrameActions& actions) {
@@ -183,11 +225,8 @@ void InputScript::Run(const Line& l, World& world, FrameActions& actions) {
     case Op::Drag: {
       Vec2 q = ToScreen(world, l.world, l.a[2], l.a[3]);
       Schedule(0, down(p));
-      for (int i = 1; i <= l.count; ++i) {
-        float t = float(i) / float(l.count);
-        Schedule(size_t(i), move({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}));
-      }
-      Schedule(size_t(l.count) + 1, up(q));
+      // Each move feeds the next one a frame later, so a long drag holds one step at a time.
+      Schedule(1, DragStep({p, q, l.count, mouse, finger}, 1));
       waitFrames_ = l.count + 1;
       yield_ = true;
       break;

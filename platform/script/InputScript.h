@@ -57,7 +57,14 @@ class InputScript {
     int number = 0;    // line number in the file
   };
   using Feed = std::function<void(World&)>;
+  struct Drag {
+    Vec2 from, to;
+    int count;
+    bool mouse;
+    int finger;
+  };
   void Run(const Line& l, World& world, FrameActions& actions);
+  Feed DragStep(const Drag& d, int i);  // the i-th move of a drag, which schedules the rest
   void Schedule(size_t framesFromNow, Feed f);
 
   std::vector<Line> lines_;

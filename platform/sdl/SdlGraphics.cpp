@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -86,9 +88,14 @@ bool SdlGraphics::DecodePng(const std::vector<uint8_t>& png, Image& into) { retu
 
 bool SavePng(const Image& image, const std::string& path) {
   std::vector<uint8_t> bytes = EncodePngBytes(image);
+  if (bytes.empty()) {
+    LogError("Screenshot " + path + " not written: the picture could not be encoded");
+    return false;
+  }
+  errno = 0;
   std::ofstream f(path, std::ios::binary);
-  if (bytes.empty() || !f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))) {
-    LogError("Screenshot " + path + " not written");
+  if (!f || !f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) || !f.flush()) {
+    LogError("Screenshot " + path + " not written: " + (errno ? std::strerror(errno) : "write error"));
     return false;
   }
   return true;

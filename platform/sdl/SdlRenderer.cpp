@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/sdl/SoftwareBlit.h"
 
 namespace ph {
@@ -30,14 +29,7 @@ constexpr size_t kExactSizesPerFile = 6;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  out = s.str();
-  return true;
-}
+bool ReadFile(const std::string& path, std::string& out) { return ReadWholeFile(path, size_t{64} << 20, out); }
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "platform/tween/MotionTween.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/core/Log.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -30,6 +32,15 @@ Vec3 LerpTo(Vec3 from, Vec3 to, float t) { return t >= 1.0f ? to : Vec3::Lerp(fr
 Color LerpTo(Color from, Color to, float t) { return t >= 1.0f ? to : Color::Lerp(from, to, t); }
 float LerpTo(float from, float to, float t) { return t >= 1.0f ? to : from + (to - from) * t; }
 
+// Targets beyond any place in the game would carry the object there: they are cut to the nearest usable
+// value (a coordinate that is no number keeps the start's), with a warning.
+Vec3 Reachable(const SceneObject& o, Vec3 to, Vec3 from, const char* what) {
+  if (IsUsablePoint(to)) return to;
+  Vec3 r{ClampCoordinate(to.x, from.x), ClampCoordinate(to.y, from.y), ClampCoordinate(to.z, from.z)};
+  LogWarning(o.Path() + ": " + what + " to " + ToString(to) + " is out of reach; it goes to " + ToString(r));
+  return r;
+}
+
 MotionTween Make(SceneObject& o, float duration, std::function<void(float)> apply) {
   auto s = std::make_shared<TweenState>();
   s->target = &o;
@@ -42,6 +53,7 @@ MotionTween Make(SceneObject& o, float duration, std::function<void(float)> appl
 
 MotionTween MotionTween::Move(SceneObject& o, Vec3 to, float duration) {
   Vec3 from = o.position();
+  to = Reachable(o, to, from, "a move");
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, from, to](float t) {
     if (r) r->SetPosition(LerpTo(from, to, t));
@@ -50,6 +62,7 @@ MotionTween MotionTween::Move(SceneObject& o, Vec3 to, float duration) {
 
 MotionTween MotionTween::MoveLocal(SceneObject& o, Vec3 to, float duration) {
   Vec3 from = o.localPosition();
+  to = Reachable(o, to, from, "a move");
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, from, to](float t) {
     if (r) r->SetLocalPosition(LerpTo(from, to, t));
@@ -60,6 +73,7 @@ namespace {
 MotionTween MoveAxis(SceneObject& o, int axis, float to, float duration, bool local) {
   Vec3 start = local ? o.localPosition() : o.position();
   float from = axis == 0 ? start.x : axis == 1 ? start.y : start.z;
+  to = Reachable(o, {to, to, to}, {from, from, from}, "a move").x;
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, axis, from, to, local](float t) {
     if (!r) return;
@@ -79,6 +93,7 @@ MotionTween MotionTween::MoveLocalY(SceneObject& o, float y, float d) { return M
 
 MotionTween MotionTween::Scale(SceneObject& o, Vec3 to, float duration) {
   Vec3 from = o.localScale();
+  to = Reachable(o, to, from, "a scale");
   Ref<SceneObject> r(&o);
   return Make(o, duration, [r, from, to](float t) {
     if (r) r->SetLocalScale(LerpTo(from, to, t));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/CameraController.h"
 #include "core/Interactable.h"
@@ -12,6 +14,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/scenefile/SceneLoader.h"
+#include "platform/script/InputScript.h"
 #include "progress/GameManager.h"
 
 namespace ph::test {
@@ -70,6 +73,65 @@ TEST_F(BedroomSceneTest, TheMusicBoxMakesTheStandDance) {
   EXPECT_EQ(box->parent(), d.world.FindByPath("Stand/Spot"));
   EXPECT_EQ(d.world.FindByPath("Stand")->GetComponent<AnimationPlayer>()->currentState(), "MusicBoxPlay");
   EXPECT_TRUE(d.world.FindByPath("Stand/Notes")->activeSelf());
+}
+
+// The rug plays nothing: the music box lies on it quietly, with nothing asked of an animation it lacks.
+TEST_F(BedroomSceneTest, TheMusicBoxLiesOnTheRugQuietly) {
+  SceneObject* box = Item("Music Box");
+  DragTo(box, {-9.6f, -3.5f, 0});
+  EXPECT_EQ(box->parent(), d.world.FindByPath("Rug/Left"));
+  DragTo(box, {0, -4, 0});
+  EXPECT_EQ(box->parent(), nullptr);
+  EXPECT_FALSE(d.log.ContainsAt(LogLevel::Warning, "no animation state"));
+}
+
+// What an item plays on an area is one of the area's states, wherever the item may go.
+TEST_F(BedroomSceneTest, EveryAnimationAnItemTriggersIsAStateOfTheAreasThatPlayIt) {
+  int checked = 0;
+  for (SceneObject* root : d.world.roots())
+    for (Interactable* item : root->GetComponentsInChildren<Interactable>(true)) {
+      if (!item->animationToTrigger) continue;
+      for (const auto& shape : item->arrayOfAreasToCollideWith) {
+        auto* player = shape ? shape->sceneObject().GetComponent<AnimationPlayer>() : nullptr;
+        if (!player) continue;
+        bool has = std::any_of(player->clips.begin(), player->clips.end(), [&](const AnimationClipRef& c) {
+          return c && c->name == item->animationToTrigger->name;
+        });
+        EXPECT_TRUE(has) << item->sceneObject().Path() << " plays '" << item->animationToTrigger->name << "' on "
+                         << shape->sceneObject().Path();
+        ++checked;
+      }
+    }
+  EXPECT_GE(checked, 1);
+}
+
+// Touches at no place at all, or past any screen, once aborted the room in Box2D or drew it out of order.
+TEST_F(BedroomSceneTest, DragsToNoPlaceAtAllLeaveTheRoomPlaying) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  SceneObject* ball = Item("Ball");
+  for (Vec2 to : {Vec2{inf, 300}, Vec2{-inf, -inf}, Vec2{nan, nan}, Vec2{300, nan}, Vec2{3e38f, 1e30f}}) {
+    d.Drag(d.ToScreen(ball->position() + Vec3{0, 0.3f, 0}), to, 4);
+    d.StepSeconds(0.8f);
+    Vec3 at = ball->position();
+    EXPECT_TRUE(IsUsablePoint(at)) << to.x << ", " << to.y;
+    if (!ball->parent()) {
+      EXPECT_EQ(ball->GetComponent<SpriteView>()->sortingOrder, SaturatingInt(Interactable::DepthValue(at.y) * 35.0))
+          << to.x << ", " << to.y;
+    }
+  }
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("touch drag world -12.6 -2.6 1000000 -1000000 frames 3\nwait 0.8s\n", "far", &error))
+      << error;
+  while (!script.finished()) {
+    script.BeginFrame(d.world);
+    d.Step();
+  }
+  EXPECT_TRUE(IsUsablePoint(Item("Toy Box")->position()));
+  // And the room still plays.
+  DragTo(ball, {-6, 1.9f, 0});
+  EXPECT_EQ(ball->parent(), d.world.FindByPath("Shelf/Point 2"));
 }
 
 TEST_F(BedroomSceneTest, TheViewPansToItsWallsAndNoFurtherAtAnyWindowSize) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "tests/support/RoomFixture.h"
 
 namespace ph::test {
@@ -35,6 +37,28 @@ TEST_F(SortingTest, DepthRuleTruncatesTowardsZero) {
     item->GetComponent<Interactable>()->ChangeMySortingOrderAccordingToWorld();
     EXPECT_EQ(item->GetComponent<SpriteView>()->sortingOrder, c.order) << "y = " << c.y;
     EXPECT_EQ(part->GetComponent<SpriteView>()->sortingOrder, c.order + 2) << "y = " << c.y;
+    d.world.DestroyImmediate(item);
+  }
+}
+
+TEST_F(SortingTest, DepthRuleSaturatesForPlacesFarOffOrNoNumberAtAll) {
+  EXPECT_EQ(Interactable::DepthValue(std::numeric_limits<float>::quiet_NaN()), 500);
+  EXPECT_EQ(Interactable::DepthValue(1e7f), 999999500);
+  EXPECT_EQ(Interactable::DepthValue(-1e30f), std::numeric_limits<int>::max());
+  struct Case {
+    float y;
+    int base;  // the order the item's lowest part gets
+  } cases[] = {{-1e6f, std::numeric_limits<int>::max()},
+               {std::numeric_limits<float>::quiet_NaN(), 500 * 35},
+               {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()}};
+  for (const auto& c : cases) {
+    SceneObject* item = AddItem("Item", {0, 0, 0}, std::numeric_limits<int>::min());
+    SceneObject* part = d.world.CreateObject("Part", item);
+    part->AddComponent<SpriteView>()->sortingOrder = std::numeric_limits<int>::max();
+    item->SetPosition({0, c.y, 0});
+    item->GetComponent<Interactable>()->ChangeMySortingOrderAccordingToWorld();
+    EXPECT_EQ(item->GetComponent<SpriteView>()->sortingOrder, c.base) << c.y;
+    EXPECT_EQ(part->GetComponent<SpriteView>()->sortingOrder, std::numeric_limits<int>::max()) << c.y;
     d.world.DestroyImmediate(item);
   }
 }

@@ -115,6 +115,19 @@ TEST_F(InputScriptTest, BadLinesAreRejectedWithTheirLineNumber) {
       {"mouse down 1 2 finger 1\n", "test.script:1: unexpected 'finger'"},
       {"touch\n", "test.script:1: expected down, move, up, tap or drag after 'touch'"},
       {"jump 1 2\n", "test.script:1: unknown command 'jump 1 2'"},
+      // Numbers past what the game can use, which once reached the physics as infinities or took the memory.
+      {"touch drag world -5 -4 1e39 0\n",
+       "test.script:1: coordinate '1e39' is out of reach: give a number from -1000000 to 1000000"},
+      {"tap inf 1\n", "test.script:1: coordinate 'inf' is out of reach: give a number from -1000000 to 1000000"},
+      {"mouse move 1 nan\n", "test.script:1: coordinate 'nan' is out of reach: give a number from -1000000 to 1000000"},
+      {"touch down 1000001 0\n",
+       "test.script:1: coordinate '1000001' is out of reach: give a number from -1000000 to 1000000"},
+      {"drag 1 2 3 4 frames 9999999\n", "test.script:1: 'frames 9999999' is too many: at most 216000"},
+      {"drag 1 2 3 4 frames 99999999999\n", "test.script:1: 'frames 99999999999' is too many: at most 216000"},
+      {"touch down 1 2 finger 100\n", "test.script:1: 'finger 100' is too many: at most 99"},
+      {"wait 216001\n", "test.script:1: 'wait 216001' is too long: at most 216000 frames"},
+      {"wait 1e30s\n", "test.script:1: 'wait 1e30s' is too long: at most 3600 seconds"},
+      {"wait infs\n", "test.script:1: bad number of seconds 'infs'"},
   };
   for (const auto& c : cases) {
     InputScript s;
@@ -124,6 +137,24 @@ TEST_F(InputScriptTest, BadLinesAreRejectedWithTheirLineNumber) {
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(s.lineCount(), 1u) << "a bad script keeps nothing of itself";
   }
+  InputScript edges;  // the ends of the range, and numbers too small to tell from 0, are places
+  EXPECT_TRUE(
+      edges.Parse("tap -1000000 1000000\ntap 1.4e-45 -0\ntouch drag world 1e-40 0 0 0 frames 216000\n"
+                  "touch down 1 1 finger 99\nwait 216000\nwait 3600s\n",
+                  "edges", nullptr));
+}
+
+TEST(InputScriptFileTest, AFolderIsRefusedAndAnEmptyScriptIsSaidToPlayNothing) {
+  LogCapture log;
+  InputScript s;
+  EXPECT_FALSE(s.LoadFile(PLAYHOUSE_SOURCE_DIR "/docs"));
+  EXPECT_TRUE(
+      log.ContainsAt(LogLevel::Error, "Script " PLAYHOUSE_SOURCE_DIR "/docs could not be read (it is a directory)"));
+  EXPECT_FALSE(s.LoadFile("/dev/zero"));
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "Script /dev/zero could not be read (it is larger than 64 MiB)"));
+  EXPECT_TRUE(s.LoadFile("/dev/null"));
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, "Script /dev/null holds no commands; it plays nothing"));
+  EXPECT_TRUE(s.finished());
 }
 
 }  // namespace

@@ -312,6 +312,9 @@ TEST_F(AnimationPlayerTest, ClipFilesAreCheckedWholeAndABrokenOneGivesAStateThat
       {R"({"events": [{"time": -1, "function": "Hop"}]})", "event 0: time: a time cannot be negative"},
       {R"({"events": [{"time": 1}]})", "event 0: function: expected a function name"},
       {R"({"loop": "yes"})", "loop: expected a boolean"},
+      {R"({"length": 1e39})", "length: expected a number from -3.40282e+38 to 3.40282e+38, got 1e+39"},
+      {R"({"events": [{"time": 0, "function": "Hop", "int": 4294967296}]})",
+       "event 0: int: expected an integer from -2147483648 to 2147483647, got 4294967296"},
   };
   for (size_t i = 0; i < broken.size(); ++i) {
     SCOPED_TRACE(broken[i].text);

@@ -225,5 +225,23 @@ TEST(SoundAssetsTest, LengthComesFromTheHeaderAndBrokenFilesStaySilent) {
   }
 }
 
+// A file name past what the file system takes once threw out of the lookup; now it is a missing asset,
+// and the warning quotes only the start of it.
+TEST(SoundAssetsTest, NamesLongerThanAFileNameAreMissingAssets) {
+  TempAssets files;
+  LogCapture log;
+  std::string name(300, 'n');
+  EXPECT_TRUE(Assets::Sound("sounds/" + name + ".wav")->missing);
+  EXPECT_TRUE(Assets::Sound("sounds/" + std::string(100000, 'n') + ".ogg")->missing);
+  EXPECT_TRUE(Assets::Sprite("sprites/" + name + ".svg")->placeholder);
+  EXPECT_TRUE(Assets::Animation(name)->missing);
+  ASSERT_EQ(log.Lines().size(), 4u);
+  for (const LogLine& line : log.Lines()) {
+    EXPECT_EQ(line.level, LogLevel::Warning);
+    EXPECT_LT(line.text.size(), 400u) << line.text;
+    EXPECT_NE(line.text.find("... ("), std::string::npos) << line.text;
+  }
+}
+
 }  // namespace
 }  // namespace ph::test

@@ -78,6 +78,9 @@ TEST(SaveTool, RefusesBadInputWithAMessageAndExitCode1) {
   test::WriteText(dir / "broken.json", "{\"arrayOfPositionsX\": [");
   test::WriteText(dir / "partial.json", "{\"arrayOfPositionsX\": []}");
   test::WriteText(dir / "typo.json", "{\"arrayOfPositionX\": []}");
+  test::WriteText(dir / "huge-number.json", "{\"arrayOfPositionsX\": [1e400]}");  // valid JSON, past any float
+  test::WriteBytes(dir / "room.dat", *EncodeRoomSave(test::SampleRoom()));
+  test::Shell(Tool("dump " + test::Quote(dir / "room.dat")) + " > " + test::Quote(dir / "room.json"));
   struct Case {
     std::string args;
     std::string message;
@@ -85,8 +88,18 @@ TEST(SaveTool, RefusesBadInputWithAMessageAndExitCode1) {
       {"dump " + test::Quote(dir / "truncated.dat"), "truncated.dat is not a valid room save: unexpected end of data"},
       {"dump " + test::Quote(dir / "text.dat"),
        "text.dat is not a valid room save: not an NRBF stream: no SerializedStreamHeader record at byte offset 0"},
-      {"dump " + test::Quote(dir / "missing.dat"), "cannot open"},
-      {"write " + test::Quote(dir / "broken.json") + " " + test::Quote(dir / "out.dat"), "is not valid JSON"},
+      {"dump " + test::Quote(dir / "missing.dat"),
+       "cannot read " + (dir / "missing.dat").string() + ": No such file or directory"},
+      {"dump " + test::Quote(dir.path()), "cannot read " + dir.path().string() + ": it is a directory"},
+      {"dump /dev/zero", "cannot read /dev/zero: it is larger than 64 MiB"},
+      {"write " + test::Quote(dir.path()) + " " + test::Quote(dir / "out.dat"), "it is a directory"},
+      {"write " + test::Quote(dir / "broken.json") + " " + test::Quote(dir / "out.dat"), "is not valid JSON: "},
+      {"write " + test::Quote(dir / "huge-number.json") + " " + test::Quote(dir / "out.dat"),
+       "huge-number.json cannot be read: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+      {"write " + test::Quote(dir / "room.json") + " " + test::Quote(dir / "no-such-folder" / "out.dat"),
+       "cannot write " + (dir / "no-such-folder" / "out.dat").string() + ": No such file or directory"},
+      {"write " + test::Quote(dir / "room.json") + " " + test::Quote(dir.path()),
+       "cannot write " + dir.path().string() + ": Is a directory"},
       {"write " + test::Quote(dir / "partial.json") + " " + test::Quote(dir / "out.dat"),
        "missing member arrayOfPositionsY"},
       {"write " + test::Quote(dir / "typo.json") + " " + test::Quote(dir / "out.dat"),

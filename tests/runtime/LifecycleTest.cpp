@@ -26,7 +26,7 @@ class LifecycleTest : public ::testing::Test {
 };
 
 TEST_F(LifecycleTest, SceneObjectsAreCreatedInFileOrderAndStartBeforeTheirFirstFrame) {
-  Load({{"objects", {ProbeObject("A", true, {ProbeObject("A1")}), ProbeObject("B")}}});
+  Load({{"objects", {ProbeObject("A", true, json::array({ProbeObject("A1")})), ProbeObject("B")}}});
   EXPECT_EQ(Journal(), (Lines{"A:Created", "A:Enabled", "A1:Created", "A1:Enabled", "B:Created", "B:Enabled"}));
   Journal().clear();
   d.Step();
@@ -37,7 +37,7 @@ TEST_F(LifecycleTest, SceneObjectsAreCreatedInFileOrderAndStartBeforeTheirFirstF
 }
 
 TEST_F(LifecycleTest, AnObjectActivatedLaterIsCreatedThenAndStartsOnce) {
-  Load({{"objects", {ProbeObject("A"), ProbeObject("Late", false, {ProbeObject("Child")})}}});
+  Load({{"objects", {ProbeObject("A"), ProbeObject("Late", false, json::array({ProbeObject("Child")}))}}});
   d.Step(2);
   EXPECT_TRUE(JournalOf("Late").empty());
   EXPECT_TRUE(JournalOf("Child").empty());
@@ -68,7 +68,7 @@ TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledUntilEnabled) {
 }
 
 TEST_F(LifecycleTest, DestroyDuringAFrameTakesEffectAtItsEnd) {
-  Load({{"objects", {ProbeObject("A"), ProbeObject("B", true, {ProbeObject("B1")})}}});
+  Load({{"objects", {ProbeObject("A"), ProbeObject("B", true, json::array({ProbeObject("B1")}))}}});
   d.Step();
   Journal().clear();
   Ref<SceneObject> b = d.Find("B");
@@ -95,7 +95,8 @@ TEST_F(LifecycleTest, ObjectDestroyingItselfInsideItsOwnCallbackIsSafe) {
 }
 
 TEST_F(LifecycleTest, CopyOfATemplateRunsItsOwnLifecycleAndStartsNextFrame) {
-  Load({{"templates", {ProbeObject("T", true, {ProbeObject("T1")})}}, {"objects", {ProbeObject("Spawner")}}});
+  Load({{"templates", {ProbeObject("T", true, json::array({ProbeObject("T1")}))}},
+        {"objects", {ProbeObject("Spawner")}}});
   d.Step();
   EXPECT_TRUE(JournalOf("T").empty());  // a template never runs
   SceneObject* tmpl = d.world.FindTemplate("T");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/camera/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -55,6 +56,72 @@ TEST(PreferencesTest, ACorruptFileReadsEmptyWithAWarningAndIsReplacedOnWrite) {
     p.SetInt("HouseUnlocked", 1);
     EXPECT_EQ(PreferencesStore(file).GetInt("HouseUnlocked"), 1);
   }
+}
+
+std::string ReadText(const std::string& file) {
+  std::ifstream f(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+TEST(PreferencesTest, ValuesBeyondAnIntAreRejectedAndWhatCannotBeReadIsKeptAside) {
+  TempDir dir;
+  std::string file = (dir.path / "prefs.json").string();
+  struct Case {
+    std::string text;
+    const char* warning;
+  } cases[] = {
+      {R"({"Stars": 3, "Current Index": 18446744073709551615})",
+       "key 'Current Index' holds 18446744073709551615, not a whole number from -2147483648 to 2147483647"},
+      {R"({"Current Index": 18446744071562067968})", "key 'Current Index' holds 18446744071562067968"},
+      {R"({"Current Index": 2147483648})", "key 'Current Index' holds 2147483648"},
+      {R"({"Current Index": -2147483649})", "key 'Current Index' holds -2147483649"},
+      {R"({"Current Index": 1e400})", "number overflow"},
+      {std::string(size_t{1} << 21, ' '), "it is larger than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(file, std::ios::binary) << c.text;
+    fs::remove(file + ".bad");
+    LogCapture log;
+    PreferencesStore p(file);
+    EXPECT_EQ(p.GetInt("Current Index", -5), -5) << c.warning;
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, c.warning)) << c.warning;
+    EXPECT_FALSE(fs::exists(file + ".bad")) << "nothing moves until something is written";
+    p.SetInt("HouseUnlocked", 1);
+    EXPECT_TRUE(p.lastWriteOk());
+    EXPECT_EQ(ReadText(file + ".bad"), c.text) << "the unreadable file is kept as it was";
+    EXPECT_EQ(PreferencesStore(file).GetInt("HouseUnlocked"), 1);
+    p.SetInt("HouseUnlocked", 2);
+    EXPECT_EQ(ReadText(file + ".bad"), c.text) << "kept aside once, not again";
+  }
+  std::ofstream(file) << R"({"Current Index": 2147483647, "Low": -2147483648})";
+  PreferencesStore edges(file);
+  EXPECT_EQ(edges.GetInt("Current Index"), 2147483647);
+  EXPECT_EQ(edges.GetInt("Low"), -2147483647 - 1);
+}
+
+TEST(PreferencesTest, ADirectoryOrADeviceAtThePathIsNamedAndNeverWritten) {
+  TempDir dir;
+  fs::create_directories(dir.path / "prefs.json");
+  struct Case {
+    std::string path;
+    const char* what;
+  } cases[] = {{(dir.path / "prefs.json").string(), "is a directory"},
+               {"/dev/zero", "is not a regular file"},
+               {"/dev/full", "is not a regular file"}};
+  for (const auto& c : cases) {
+    LogCapture log;
+    PreferencesStore p(c.path);
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, "Preferences " + c.path + " " + c.what + "; starting with none"))
+        << c.path;
+    EXPECT_FALSE(log.ContainsAt(LogLevel::Warning, "corrupt")) << c.path;
+    p.SetInt("IsWeRated", 1);
+    EXPECT_FALSE(p.lastWriteOk());
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "Preferences not saved: " + c.path + " is not a regular file"));
+    EXPECT_EQ(p.GetInt("IsWeRated"), 1) << "the game goes on with the value";
+  }
+  EXPECT_TRUE(fs::is_directory(dir.path / "prefs.json"));
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+  EXPECT_FALSE(fs::exists("/dev/zero.bad"));
 }
 
 TEST(PreferencesTest, AnInterruptedWriteLeavesTheOldFile) {
@@ -158,6 +225,28 @@ TEST(InputTest, TheMouseActsAsAFingerWhileItsButtonIsDown) {
   EXPECT_TRUE(in.GetMouseButtonUp());
   d.Step();
   EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(InputTest, PlacesOffAnyScreenAreTakenAsTheNearestPlaceWithOneWarning) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  HeadlessDriver d;
+  auto& in = d.world.input;
+  d.TouchDown({nan, inf});
+  d.Step();
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(0, kFarthestCoordinate));
+  d.TouchMove({-3e38f * 10, 5});
+  d.Step();
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(-kFarthestCoordinate, 5));
+  d.TouchUp({3e38f, nan});
+  d.MouseDown({inf, -inf});
+  d.Step();
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(kFarthestCoordinate, 0));
+  EXPECT_EQ(in.mousePosition(), Vec3(kFarthestCoordinate, 0, 0)) << "the first touch is the pointer";
+  d.Step(2);
+  EXPECT_EQ(in.mousePosition(), Vec3(kFarthestCoordinate, -kFarthestCoordinate, 0));
+  EXPECT_EQ(d.log.Lines().size(), 1u);
+  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Warning, "Input at (nan, inf) is off any screen; taken as (0, 1e+06)"));
 }
 
 TEST(PointerTest, PointerDownAndUpReachTheObjectUnderIt) {

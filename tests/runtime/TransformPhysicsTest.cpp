@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/camera/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/physics/HitShape.h"
@@ -171,6 +174,59 @@ TEST_F(QueryTest, DynamicBodyFallsAndFreezes) {
   body->FreezeAll();
   d.Step(30);
   EXPECT_NEAR(box->sceneObject().position().y, y, 1e-3);
+}
+
+// Box2D asserts (and the game aborts) on positions that are no number or lie past float precision; such
+// places are kept out of it at every way in.
+TEST_F(QueryTest, PlacesOutOfReachNeverReachBox2D) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  Physics2D& physics = Physics2D::Of(d.world);
+  HitShape* box = Shape("Box", {0, 0, 0}, {1, 1});
+  for (Vec2 p : {Vec2{inf, 0}, Vec2{0, -inf}, Vec2{nan, 0}, Vec2{1e38f, 0}, Vec2{0, 1e7f}}) {
+    EXPECT_TRUE(physics.RaycastAll(p, {1, 0}).empty());
+    EXPECT_TRUE(physics.OverlapPointAll(p).empty());
+    EXPECT_TRUE(physics.OverlapCircleAll(p, 0.5f).empty());
+  }
+  EXPECT_TRUE(physics.RaycastAll({0, 0}, {nan, 1}).empty());
+  EXPECT_TRUE(physics.OverlapCircleAll({0, 0}, inf).empty());
+  // A ray too short to be a ray once rounded still finds the shape it starts in.
+  for (float distance : {1e-30f, 1e-6f})
+    EXPECT_EQ(physics.RaycastAll({0.25f, 0}, {1, 0}, distance).size(), 1u) << distance;
+  EXPECT_TRUE(physics.RaycastAll({1e6f, 0}, {1, 0}, 1e-3f).empty());
+
+  SceneObject& o = box->sceneObject();
+  for (Vec3 far : {Vec3{inf, 0, 0}, Vec3{nan, nan, 0}, Vec3{3e38f, 0, 0}}) {
+    o.SetPosition(far);
+    d.Step();
+    EXPECT_EQ(physics.OverlapCircleAll({0, 0}, 1e6f).size(), 0u) << "out of physics at " << far.x;
+    o.SetPosition({0, 0, 0});
+    d.Step();
+    EXPECT_EQ(physics.OverlapPointAll({0, 0}).size(), 1u) << "back from " << far.x;
+  }
+  auto mentions = [&](std::string_view fragment) {
+    return std::count_if(d.log.Lines().begin(), d.log.Lines().end(),
+                         [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+  };
+  EXPECT_EQ(mentions("Box: position (inf, 0) is out of reach; its shape is left out of physics"), 1);
+  EXPECT_EQ(mentions("is out of reach; its shape is left out of physics"), 3);
+
+  o.SetLocalScale({1e30f, 1e30f, 1});  // an outline past any place has no fixture
+  d.Step();
+  EXPECT_TRUE(physics.OverlapPointAll({0, 0}).empty());
+  o.SetLocalScale({1, 1, 1});
+
+  SceneObject* lost = d.world.CreateObject("Lost");
+  lost->SetPosition({nan, 1e30f, 0});
+  lost->AddComponent<HitShape>();
+  auto* body = lost->AddComponent<Body2D>();
+  body->SetVelocity({inf, 0});
+  body->SetAngularVelocity(nan);
+  body->AddTorqueImpulse(-inf);
+  d.Step(3);
+  EXPECT_EQ(body->velocity(), Vec2(0, 0));
+  EXPECT_EQ(mentions("Lost: a body at (nan, 1e+30) is out of reach; it starts at (0, 1e+06)"), 1);
+  EXPECT_EQ(mentions("is out of reach; ignored"), 3);
 }
 
 TEST(CameraTest, ScreenAndWorldConvertBothWays) {

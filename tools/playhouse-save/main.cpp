@@ -10,9 +10,11 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/ReadFile.h"
 #include "roomstate/MyLevelData.h"
 
 namespace {
@@ -180,16 +182,24 @@ ph::MyLevelData FromJson(const Json& in) {
   return d;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Failure{"cannot open " + path + ": " + std::strerror(errno)};
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw Failure{"cannot read " + path};
+// Parser messages quote the input; a long quote is cut.
+std::string Cut(std::string text) {
+  if (text.size() > 200) text = text.substr(0, 200) + "...";
+  return text;
+}
+
+// Far above any room: a save of 100,000 items takes about 3 MB.
+constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
+
+std::string ReadFile(const std::string& path) {
+  std::string bytes, why;
+  if (!ph::ReadWholeFile(path, kMaxInputBytes, bytes, &why)) throw Failure{"cannot read " + path + ": " + why};
   return bytes;
 }
 
 int Dump(const std::string& path) {
-  std::vector<std::uint8_t> bytes = ReadFile(path);
+  std::string file = ReadFile(path);
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   auto data = ph::DecodeRoomSave(bytes);
   if (!data) throw Failure{path + " is not a valid room save: " + data.error().message};
   std::cout << ToJson(*data).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
@@ -197,9 +207,16 @@ int Dump(const std::string& path) {
 }
 
 int Write(const std::string& jsonPath, const std::string& outPath, const std::string& library) {
-  std::vector<std::uint8_t> text = ReadFile(jsonPath);
-  Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (json.is_discarded()) throw Failure{jsonPath + " is not valid JSON"};
+  std::string text = ReadFile(jsonPath);
+  Json json;
+  try {
+    json = Json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw Failure{jsonPath + " is not valid JSON: " + Cut(e.what())};
+  } catch (const nlohmann::json::exception& e) {
+    // Valid JSON, such as a number too large for any float.
+    throw Failure{jsonPath + " cannot be read: " + Cut(e.what())};
+  }
   ph::MyLevelData data;
   try {
     data = FromJson(json);
@@ -208,10 +225,12 @@ int Write(const std::string& jsonPath, const std::string& outPath, const std::st
   }
   auto bytes = ph::EncodeRoomSave(data, library);
   if (!bytes) throw Failure{jsonPath + ": " + bytes.error().message};
+  errno = 0;
   std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+  if (!out) throw Failure{"cannot write " + outPath + ": " + std::strerror(errno)};
   out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
   out.close();
-  if (!out) throw Failure{"cannot write " + outPath};
+  if (!out) throw Failure{"cannot write " + outPath + ": " + (errno ? std::strerror(errno) : "write error")};
   return 0;
 }
 

@@ -1,0 +1,28 @@
+// touch-script: prints a random input script for soaks (see TouchScript.h and tools/soak.sh).
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tools/touch-script/TouchScript.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: touch-script SEED LINES   (the script goes to stdout, its size to stderr)\n");
+    return 2;
+  }
+  auto number = [](const char* text) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    return *text && !*end && v >= 0 && v <= 100000000 ? v : -1;
+  };
+  long seed = number(argv[1]), lines = number(argv[2]);
+  if (seed < 0 || lines < 0) {
+    std::fprintf(stderr, "touch-script: SEED and LINES are whole numbers\n");
+    return 2;
+  }
+  ph::soak::TouchScript script = ph::soak::MakeTouchScript(static_cast<std::uint32_t>(seed), static_cast<int>(lines));
+  std::fwrite(script.text.data(), 1, script.text.size(), stdout);
+  std::fprintf(stderr, "%ld lines, %ld input events, %ld frames\n", lines, script.events, script.frames);
+  return 0;
+}
