@@ -11,6 +11,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/audio/SoundOutput.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/ReadFile.h"
 #include "platform/core/RunState.h"
 #include "platform/net/CurlHttpClient.h"
@@ -34,7 +35,7 @@ const char* kUsage =
     "usage: playhouse [--scene NAME|FILE] [--data-dir DIR] [--windowed|--fullscreen] [--offline]\n"
     "                 [--ads fill|nofill|error|slow[:SECONDS]] [--icon-ads URL]\n"
     "                 [--headless] [--frames N] [--script FILE] [--screenshot FILE.png]\n"
-    "                 [--state FILE.json] [--quiet|--verbose] [--version]\n"
+    "                 [--state FILE.json] [--seed N] [--quiet|--verbose] [--version]\n"
     "\n"
     "  --scene NAME|FILE   the scene to start with: a name from assets/scenes, or a scene file\n"
     "  --data-dir DIR      where saved rooms and preferences live\n"
@@ -51,6 +52,8 @@ const char* kUsage =
     "  --screenshot FILE   write the last frame as PNG; script marks go beside it as FILE-1.png, ...\n"
     "  --state FILE        write a JSON snapshot of the game at the end; script marks go beside it as\n"
     "                      FILE-1.json, ... (docs/script-format.md)\n"
+    "  --seed N            the game's chances (stars, fish, clouds) drawn from seed N; headless runs use\n"
+    "                      seed 1 unless told otherwise, so a script plays the same every time\n"
     "  --quiet             warnings and errors only\n"
     "  --verbose           debug lines too: the sound system's own, every ad and web request\n"
     "  --version           print the version and stop\n"
@@ -125,6 +128,7 @@ int main(int argc, char** argv) {
   ph::FrontEndOptions options;
   options.startedAtMs = ph::SdlFrontEnd::ClockMs();
   std::string scene, script, dataDir;
+  int seed = -1;
   ph::ServiceOptions services = ph::ServiceOptions::FromEnvironment();
   CommandLine args(argc, argv);
   for (std::string a; args.Next(a);) {
@@ -152,6 +156,8 @@ int main(int argc, char** argv) {
       options.screenshot = args.Value(a);
     } else if (a == "--state") {
       options.state = args.Value(a);
+    } else if (a == "--seed") {
+      seed = args.WholeNumber(a, 0);
     } else if (a == "--quiet") {
       ph::SetLogThreshold(ph::LogLevel::Warning);
     } else if (a == "--verbose") {
@@ -185,6 +191,7 @@ int main(int argc, char** argv) {
     CommandLine::Reject("--icon-ads (or PLAYHOUSE_ICON_ADS) needs an http or https link, got '" +
                         ph::PrintableForLog(services.iconAdsLink) + "'");
   ph::ServiceOptions::Current() = services;
+  if (seed >= 0 || options.headless) ph::Random::Seed(static_cast<uint32_t>(seed >= 0 ? seed : 1));
   if (options.headless) {
     // Before SDL starts: no display and no sound device are needed.
     setenv("SDL_VIDEODRIVER", "dummy", 1);

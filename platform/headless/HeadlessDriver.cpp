@@ -5,6 +5,7 @@
 
 #include "platform/audio/SoundOutput.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Random.h"
 #include "platform/core/RunState.h"
 #include "platform/pointer/PointerRouter.h"
 #include "platform/render/FrameCollector.h"
@@ -14,7 +15,11 @@
 
 namespace ph {
 
-HeadlessDriver::NewRun::NewRun() { RunState::Reset(); }
+// Every test run draws the same chances.
+HeadlessDriver::NewRun::NewRun() {
+  RunState::Reset();
+  Random::Seed(1);
+}
 
 HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), ui(world), frameTime(ft) {
   world.screen = {w, h};

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
 #include "platform/scene/Fields.h"
@@ -21,6 +23,7 @@ using json = nlohmann::json;
 constexpr int kMaxDepth = 100;                           // levels of children below a root
 constexpr size_t kMaxErrors = 50;                        // reported one by one; the rest are counted
 constexpr size_t kMaxSceneFileBytes = size_t{16} << 20;  // far above any scene
+constexpr size_t kMaxPrefabNesting = 16;                 // prefabs inside prefabs
 
 struct PendingRef {
   std::string path;
@@ -51,6 +54,7 @@ class Loader : public FieldLoadContext {
           Error("unknown key '" + Excerpt(it.key()) + "' at the top level");
       if (scene.contains("templates")) BuildList(scene["templates"], "templates", r.templates);
       if (scene.contains("objects")) BuildList(scene["objects"], "objects", r.roots);
+      BuildPrefabTemplates(r.templates);
       staged_ = &r;
       ResolveReferences();
     }
@@ -90,7 +94,11 @@ class Loader : public FieldLoadContext {
     }
     return text;
   }
-  std::string At(const SceneObject* o) const { return "object '" + PathText(o) + "'"; }
+  std::string At(const SceneObject* o) const {
+    std::string text = "object '" + PathText(o) + "'";
+    if (auto it = origin_.find(o); it != origin_.end()) text += " (prefab '" + it->second + "')";
+    return text;
+  }
 
   void BuildList(const json& list, const char* key, std::vector<SceneObject*>& out) {
     if (!list.is_array()) {
@@ -107,9 +115,11 @@ class Loader : public FieldLoadContext {
       Error("object below '" + PathText(parent) + "': expected an object, got " + JsonKind(def));
       return nullptr;
     }
+    if (def.contains("prefab")) return BuildPrefab(def, parent, depth);
     std::string name = def.contains("name") && def["name"].is_string() ? def["name"].get<std::string>() : "";
     if (name.empty()) Error("object below '" + PathText(parent) + "': missing string 'name'");
     SceneObject* o = world_.CreateStagedObject(name, parent);
+    if (!prefabs_.empty()) origin_[o] = prefabs_.back();
     for (auto it = def.begin(); it != def.end(); ++it) {
       const std::string& k = it.key();
       const json& v = it.value();
@@ -184,6 +194,180 @@ class Loader : public FieldLoadContext {
       }
     }
     return o;
+  }
+
+  // Prefabs ---------------------------------------------------------------------------------------------------
+
+  // A prefab file: {"object": {...one object...}, "templates": [...]}, read once per load.
+  const json* ReadPrefab(const std::string& file, const std::string& where) {
+    if (auto it = prefabFiles_.find(file); it != prefabFiles_.end())
+      return it->second.is_object() ? &it->second : nullptr;
+    json& j = prefabFiles_[file];
+    std::string text, why;
+    std::string path = (std::filesystem::path(Assets::Root()) / file).string();
+    if (!ReadWholeFile(path, kMaxSceneFileBytes, text, &why)) {
+      Error(where + ": prefab '" + Excerpt(file) + "': cannot read " + Excerpt(path) + " (" + why + ")");
+      return nullptr;
+    }
+    json parsed;
+    try {
+      parsed = json::parse(text);
+    } catch (const json::exception& e) {
+      Error(where + ": prefab '" + Excerpt(file) + "': unreadable JSON: " + Excerpt(e.what(), 200));
+      return nullptr;
+    }
+    bool ok = parsed.is_object() && parsed.contains("object") && parsed["object"].is_object();
+    for (auto it = parsed.begin(); ok && it != parsed.end(); ++it)
+      if (it.key() != "object" && it.key() != "templates") {
+        Error(where + ": prefab '" + Excerpt(file) + "': unknown key '" + Excerpt(it.key()) + "' at the top level");
+        return nullptr;
+      }
+    if (!ok) {
+      Error(where + ": prefab '" + Excerpt(file) + "': expected {\"object\": {...}, \"templates\": [...]}");
+      return nullptr;
+    }
+    j = std::move(parsed);
+    return &j;
+  }
+
+  // The prefab's object with the entry's own keys over it: components and children are added after the
+  // prefab's, "set" changes fields of components below, and every other key replaces the prefab's.
+  SceneObject* BuildPrefab(const json& def, SceneObject* parent, int depth) {
+    std::string where = parent ? "object below '" + PathText(parent) + "'" : std::string("top-level object");
+    if (!def["prefab"].is_string()) {
+      Error(where + ": 'prefab': expected a file name below the assets folder, got " + JsonKind(def["prefab"]));
+      return nullptr;
+    }
+    const std::string file = def["prefab"].get<std::string>();
+    if (std::find(prefabs_.begin(), prefabs_.end(), file) != prefabs_.end() || prefabs_.size() >= kMaxPrefabNesting) {
+      Error(where + ": prefab '" + Excerpt(file) + "' includes itself, or prefabs nest too deep");
+      return nullptr;
+    }
+    const json* prefab = ReadPrefab(file, where);
+    if (!prefab) return nullptr;
+    json merged = (*prefab)["object"];
+    for (auto it = def.begin(); it != def.end(); ++it) {
+      const std::string& k = it.key();
+      if (k == "prefab" || k == "set") continue;
+      if ((k == "components" || k == "children") && it.value().is_array() && merged.contains(k) &&
+          merged[k].is_array()) {
+        for (const auto& e : it.value()) merged[k].push_back(e);
+      } else {
+        merged[k] = it.value();
+      }
+    }
+    if (def.contains("set")) ApplySets(merged, def["set"], where + ": prefab '" + Excerpt(file) + "'");
+    std::string root;
+    for (const SceneObject* o = parent; o; o = o->parent()) root = o->name + "/" + root;
+    if (templates_) root = "@" + root;
+    root += merged.contains("name") && merged["name"].is_string() ? merged["name"].get<std::string>() : "";
+    RewriteRelative(merged, root, true);
+    if (prefab->contains("templates")) prefabTemplates_.push_back({file, &(*prefab)["templates"]});
+    prefabs_.push_back(file);
+    SceneObject* o = Build(merged, parent, depth);
+    prefabs_.pop_back();
+    return o;
+  }
+
+  // "set": {"Child/Path": {"Type": {"field": value}}}; "" is the prefab's own object, "Type#1" its second
+  // component of that type.
+  void ApplySets(json& object, const json& sets, const std::string& where) {
+    if (!sets.is_object()) {
+      Error(where + ": 'set' must be an object, got " + JsonKind(sets));
+      return;
+    }
+    for (auto it = sets.begin(); it != sets.end(); ++it) {
+      json* target = &object;
+      std::stringstream names(it.key());
+      for (std::string name; target && std::getline(names, name, '/');) {
+        if (name.empty() || name == ".") continue;
+        json* next = nullptr;
+        if (target->contains("children") && (*target)["children"].is_array())
+          for (auto& c : (*target)["children"])
+            if (c.is_object() && c.value("name", "") == name) {
+              next = &c;
+              break;
+            }
+        target = next;
+      }
+      if (!target || !it.value().is_object()) {
+        Error(where + ": 'set': no object '" + Excerpt(it.key()) + "' in the prefab, or its value is not an object");
+        continue;
+      }
+      for (auto t = it.value().begin(); t != it.value().end(); ++t) {
+        std::string type = t.key();
+        int nth = 0;
+        if (auto hash = type.rfind('#'); hash != std::string::npos) {
+          nth = std::atoi(type.c_str() + hash + 1);
+          type.resize(hash);
+        }
+        json* component = nullptr;
+        if (target->contains("components") && (*target)["components"].is_array())
+          for (auto& c : (*target)["components"])
+            if (c.is_object() && c.value("type", "") == type && nth-- == 0) {
+              component = &c;
+              break;
+            }
+        if (!component || !t.value().is_object()) {
+          Error(where + ": 'set': object '" + Excerpt(it.key()) + "' has no component '" + Excerpt(t.key()) +
+                "', or its value is not an object");
+          continue;
+        }
+        for (auto f = t.value().begin(); f != t.value().end(); ++f) (*component)[f.key()] = f.value();
+      }
+    }
+  }
+
+  // Inside a prefab "./Child" names an object below the prefab's root and "." the root itself. Prefabs
+  // nested in it keep their own "./" for their own root.
+  void RewriteRelative(json& j, const std::string& root, bool isObject) {
+    if (j.is_string()) {
+      const std::string& s = j.get_ref<const std::string&>();
+      if (s == ".")
+        j = root;
+      else if (s.rfind("./", 0) == 0)
+        j = root + s.substr(1);
+    } else if (j.is_array()) {
+      for (auto& e : j) RewriteRelative(e, root, false);
+    } else if (j.is_object()) {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (isObject && it.key() == "children" && it.value().is_array()) {
+          for (auto& c : it.value())
+            if (c.is_object() && !c.contains("prefab")) RewriteRelative(c, root, true);
+        } else if (!isObject || it.key() == "components") {
+          RewriteRelative(it.value(), root, false);
+        }
+      }
+    }
+  }
+
+  // Templates that came with prefabs, once each; a name that two different prefabs use is an error.
+  void BuildPrefabTemplates(std::vector<SceneObject*>& out) {
+    std::map<std::string, std::string> from;  // template name -> prefab file
+    for (SceneObject* t : out) from[t->name] = "";
+    bool wasTemplates = templates_;
+    templates_ = true;
+    for (size_t i = 0; i < prefabTemplates_.size(); ++i) {
+      const auto& [file, list] = prefabTemplates_[i];
+      if (!list->is_array()) {
+        Error("prefab '" + Excerpt(file) + "': 'templates' must be an array, got " + JsonKind(*list));
+        continue;
+      }
+      for (const auto& def : *list) {
+        std::string name = def.is_object() ? def.value("name", "") : "";
+        if (auto it = from.find(name); it != from.end()) {
+          if (it->second != file)
+            Error("prefab '" + Excerpt(file) + "': template '" + Excerpt(name) + "' is also defined " +
+                  (it->second.empty() ? std::string("by the scene") : "by prefab '" + Excerpt(it->second) + "'"));
+          continue;
+        }
+        from[name] = file;
+        prefabs_.push_back(file);
+        if (SceneObject* o = Build(def, nullptr, 0)) out.push_back(o);
+        prefabs_.pop_back();
+      }
+    }
+    templates_ = wasTemplates;
   }
 
   void BuildComponent(SceneObject& o, const json& def, size_t index) {
@@ -263,6 +447,10 @@ class Loader : public FieldLoadContext {
   std::vector<std::string> errors_;
   std::vector<PendingRef> refs_;
   SceneLoadResult* staged_ = nullptr;
+  std::map<std::string, json> prefabFiles_;
+  std::vector<std::string> prefabs_;  // the prefabs being built, outermost first
+  std::map<const SceneObject*, std::string> origin_;
+  std::vector<std::pair<std::string, const json*>> prefabTemplates_;
 };
 
 }  // namespace
