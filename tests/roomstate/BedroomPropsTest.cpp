@@ -79,27 +79,28 @@ TEST_F(BedroomPropsTest, ThePinwheelSpinsForATapOnItAndStops) {
   EXPECT_NEAR(blades->eulerAngles().z, angle, 1e-3);
 }
 
-TEST_F(BedroomPropsTest, TheWardrobeDoorOpensItsHalfAndTheBunnyInsideCanBeTakenOnlyThen) {
-  LookAt(-6.1f);
-  d.Step();
-  SceneObject* bunny = Find("Wardrobe/Left Inside/Shelf 1/Bunny");
+TEST_F(BedroomPropsTest, TheCupboardDoorTurnsOpenAndTheBunnyInsideCanBeTakenOnlyThen) {
+  SceneObject* bunny = Find("Cupboard/Inside/Left/Bunny");
   ASSERT_NE(bunny, nullptr);
   EXPECT_FALSE(bunny->GetComponent<Interactable>()->isAllowToDrag);
-  EXPECT_EQ(d.sound.Count("oneshot", "sounds/door_close.wav"), 2) << "both doors close as the room starts";
+  EXPECT_EQ(d.sound.Count("oneshot", "sounds/door_close.wav"), 1) << "the door closes as the room starts";
 
   Vec3 onBunny = bunny->position() + Vec3{0, 0.5f, 0};
   TapAt(onBunny);  // through the closed door: the door opens, the bunny stays
-  auto* left = Find("Wardrobe/Left Door")->GetComponent<LockerObject>();
-  EXPECT_EQ(left->currentState, lockerState::open);
-  EXPECT_EQ(Find("Wardrobe/Right Door")->GetComponent<LockerObject>()->currentState, lockerState::close);
-  EXPECT_EQ(bunny->parent(), Find("Wardrobe/Left Inside/Shelf 1"));
+  auto* door = Find("Cupboard/Door")->GetComponent<LockerObject>();
+  EXPECT_EQ(door->currentState, lockerState::open);
+  EXPECT_EQ(bunny->parent(), Find("Cupboard/Inside/Left"));
+  EXPECT_EQ(d.sound.Count("oneshot", "sounds/door_open.wav"), 1);
   d.StepSeconds(1.1f);
   EXPECT_TRUE(bunny->GetComponent<Interactable>()->isAllowToDrag);
 
-  d.Drag(d.ToScreen(onBunny), d.ToScreen({-4, -2.6f, 0}), 8);
+  d.Drag(d.ToScreen(onBunny), d.ToScreen({4.2f, -2.2f, 0}), 8);
   d.StepSeconds(0.8f);
   EXPECT_EQ(bunny->parent(), nullptr);
-  EXPECT_NEAR(bunny->position().y, -3.1f, 1e-3) << "on the floor, held half a unit above its feet";
+  EXPECT_NEAR(bunny->position().y, -2.7f, 1e-3) << "on the floor, held half a unit above its feet";
+
+  TapAt({4.4f, -0.8f, 0});  // the open door, left of its hinge
+  EXPECT_EQ(door->currentState, lockerState::close);
 }
 
 TEST_F(BedroomPropsTest, TheToyChestPutsAToyInTheFingerEachTap) {
