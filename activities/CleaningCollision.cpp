@@ -62,8 +62,7 @@ void CleaningCollision::ToolLetGo(const SceneObject& tool) {
 }
 
 void CleaningCollision::OnDisabled() {
-  std::erase_if(inside_, [](const Ref<HitShape>& s) { return !s; });
-  if (!inside_.empty()) Leave();
+  if (startedLoop_) Leave();
   inside_.clear();
 }
 
@@ -74,6 +73,7 @@ void CleaningCollision::StartLoop(const HitShape& toolShape, bool foam) {
   if (SoundManager::instance) SoundManager::instance->PlayLoop(cleaningSound);
   if (foam && foamPS) foamPS->Play();
   GameManager::doOnce = true;
+  startedLoop_ = true;
 }
 
 void CleaningCollision::Gone(const HitShape& toolShape) {
@@ -93,6 +93,7 @@ void CleaningCollision::Gone(const HitShape& toolShape) {
 }
 
 void CleaningCollision::Leave() {
+  startedLoop_ = false;
   GameManager::doOnce = false;
   if (foamPS) foamPS->Stop();
   if (SoundManager::instance) SoundManager::instance->StopLoop();

@@ -36,6 +36,7 @@ class CleaningCollision : public Behaviour {
   void Gone(const HitShape& toolShape);
   void Leave();
   std::vector<Ref<HitShape>> inside_;  // shapes in the trigger now
+  bool startedLoop_ = false;           // this mess started the shared loop, and nothing has left it since
 };
 
 }  // namespace ph

@@ -16,9 +16,9 @@
 
 namespace ph {
 
-PH_DEFINE_ABSTRACT_COMPONENT(SheetDispenser, Behaviour, areasToCollideWith, maximumTissuesToInstantiate, stop,
-                             location, tissuePrefab, parentObject, tapSound, tissueOutSound, hasAnimation, tmpTissue,
-                             tmp, counter)
+PH_DEFINE_ABSTRACT_COMPONENT(SheetDispenser, Behaviour, areasToCollideWith, maximumTissuesToInstantiate, stop, location,
+                             tissuePrefab, parentObject, tapSound, tissueOutSound, hasAnimation, tmpTissue, tmp,
+                             counter)
 
 void SheetDispenser::OnStarted() {
   counter = 1;

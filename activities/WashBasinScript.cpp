@@ -74,7 +74,8 @@ void WashBasinScript::OnTouchBegin() {
 }
 
 void WashBasinScript::PlayStream(bool on) {
-  for (ParticleEffect* stream : tap->GetComponentsInChildren<ParticleEffect>(true)) on ? stream->Play() : stream->Stop();
+  for (ParticleEffect* stream : tap->GetComponentsInChildren<ParticleEffect>(true))
+    on ? stream->Play() : stream->Stop();
 }
 
 void WashBasinScript::RegisterMarker() {
