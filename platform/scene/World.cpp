@@ -115,6 +115,7 @@ void World::RegisterTree(SceneObject& root) {
 }
 
 void World::CommitStaged(const std::vector<SceneObject*>& roots, const std::vector<SceneObject*>& tmpl) {
+  HoldFree hold(*this);
   for (SceneObject* t : tmpl) {
     t->ForEachInHierarchy([](SceneObject& o) { o.isTemplate_ = true; }, true);
     templates_.push_back(t);
@@ -179,6 +180,7 @@ void World::CreateAndEnable(SceneObject& o) {
 }
 
 void World::Activate(SceneObject& root) {
+  HoldFree hold(*this);
   // Recompute the flags first so callbacks see a consistent hierarchy, then call depth first.
   std::vector<SceneObject*> newlyActive;
   root.ForEachInHierarchy(
@@ -272,13 +274,20 @@ void World::Destroy(Component* c) {
 void World::DestroyImmediate(SceneObject* o) {
   if (!o || !o->IsAlive()) return;
   DestroyNow(*o);
-  if (!inFrame_) FreeDead();
+  if (!inFrame_ && holdFree_ == 0) FreeDead();
 }
 
 void World::DestroyImmediate(Component* c) {
   if (!c || c->destroyed_) return;
   DestroyComponentNow(*c);
-  if (!inFrame_) FreeDead();
+  if (!inFrame_ && holdFree_ == 0) FreeDead();
+}
+
+// Objects destroyed while a tree is being activated (a singleton removing its second copy in OnCreated, say)
+// keep their memory until the walk over that tree is over.
+World::HoldFree::HoldFree(World& w) : world(w) { ++world.holdFree_; }
+World::HoldFree::~HoldFree() {
+  if (--world.holdFree_ == 0 && !world.inFrame_) world.FreeDead();
 }
 
 void World::DestroyComponentNow(Component& c) {
