@@ -48,8 +48,10 @@ TEST_F(LoadingSceneTest, TheLabelCountsInTensAndTheRoomFollowsAfterAboutThreeSec
     seconds += d.frameTime;
     if (d.world.activeSceneName() != "LoadingScene") break;
     if (shown.empty() || shown.back() != Label()->text) shown.push_back(Label()->text);
-    if (bar->fillAmount == 1) ++framesAtFull;
-    if (bar->fillAmount == 1) EXPECT_EQ(ScreenFader::instance->FadingDirection, framesAtFull > 1 ? 1 : -1);
+    if (bar->fillAmount == 1) {
+      ++framesAtFull;
+      EXPECT_EQ(ScreenFader::instance->FadingDirection, -1) << "full, and the next frame leaves";
+    }
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"Loading: 0%", "Loading: 10%", "Loading: 20%", "Loading: 30%",
                                              "Loading: 40%", "Loading: 50%", "Loading: 60%", "Loading: 70%",
@@ -72,7 +74,9 @@ TEST_F(LoadingSceneTest, TheTwentyPercentLineIsWrittenOnceForSomeRooms) {
         atTwenty = d.world.activeSceneName() == "LoadingScene" ? std::stoi(Label()->text.substr(9)) : -2;
     }
     EXPECT_EQ(d.log.Count(".....................Interstitial Showed....................."), lines) << number;
-    if (lines) EXPECT_EQ(atTwenty, 20) << number;
+    if (lines) {
+      EXPECT_EQ(atTwenty, 20) << number;
+    }
   }
 }
 
