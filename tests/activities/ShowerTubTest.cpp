@@ -211,18 +211,19 @@ TEST_F(ShowerTubTest, TheBottleLeavesTheFingerFliesTiltsPoursAndSettles) {
   EXPECT_EQ(bottle->GetComponent<SpriteView>()->sortingLayerName, "Drag_Layer") << "drawn above the tub as it falls";
   d.StepSeconds(0.55f);
   EXPECT_TRUE(GameManager::soapPut);
-  EXPECT_EQ(bottle->parent(), nullptr);
   EXPECT_TRUE(bottleShape->enabled());
   EXPECT_FALSE(TubShape()->enabled()) << "one pour a visit";
   d.StepSeconds(1);
-  EXPECT_NEAR(bottle->position().y, pour.y - 3, 1e-3) << "stands where it came down";
+  EXPECT_EQ(bottle->parent(), d.Find("ShowerCorner/Tub/TubRim/Rim Right")) << "settled on the rim below";
   EXPECT_EQ(bottle->GetComponent<SpriteView>()->sortingLayerName, "Default");
+  EXPECT_GT(bottle->GetComponent<SpriteView>()->sortingOrder,
+            d.Find("ShowerCorner/Tub")->GetComponent<SpriteView>()->sortingOrder);
 
   // The bottle against the tub again: nothing.
   d.Drag(d.ToScreen(bottle->position() + Vec3{0, 0.6f, 0}), d.ToScreen({2, -1.4f, 0}), 12);
   d.StepSeconds(0.5f);
-  EXPECT_EQ(bottle->parent(), nullptr);
   EXPECT_EQ(d.log.Count("bubbleBottle"), 1);
+  EXPECT_EQ(MotionTween::CountFor(*bottle), 0);
 }
 
 TEST_F(ShowerTubTest, AnythingButTheBottleAgainstTheTubDoesNothing) {
