@@ -63,8 +63,8 @@ bool WaitForFile(const fs::path& p, double seconds = 20) {
 pid_t PlayBedroom(const DataDir& data, const fs::path& out) {
   std::ofstream(out / "ball.txt") << "wait 5\ndrag world -5 -4.0 -6 1.9 frames 8\nwait 30\nscreenshot ready\n";
   return Spawn({PLAYHOUSE_EXE, "--headless", "--quiet", "--scene", "3. Bedroom Scene", "--data-dir", data.path.string(),
-                "--frames", "100000", "--script", (out / "ball.txt").string(), "--state",
-                (out / "state.json").string()});
+                "--frames", "100000", "--script", (out / "ball.txt").string(), "--state", (out / "state.json").string(),
+                "--screenshot", (out / "shot.png").string()});
 }
 
 TEST(RoomSaveProcessTest, SigtermSavesTheRoomAndKillNineSavesNothingAndLosesNothing) {
