@@ -440,7 +440,17 @@ void SceneCollector::Interface() {
               float raster = img->sprite ? dw / (u1 * float(std::max(img->sprite->width, 1))) : 1;
               DrawCommand cmd = MakeCommand(img->sprite, BuiltinTexture::White, raster, img);
               cmd.layer = canvas->sortingOrder;
-              EmitPoly(Rect(dx, dy, dw, dh, c, 0, 0, u1, 1), std::move(cmd), true);
+              Poly quad = Rect(dx, dy, dw, dh, c, 0, 0, u1, 1);
+              if (float degrees = rect->ScreenAngle(); std::fmod(degrees, 360.0f) != 0) {
+                // Counter-clockwise on the screen, whose y runs down here.
+                float a = degrees * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+                float cx = x + w * 0.5f, cy = y + h * 0.5f;
+                for (int i = 0; i < quad.n; ++i) {
+                  Vec2 d = quad.v[i].position - Vec2{cx, cy};
+                  quad.v[i].position = {cx + d.x * cs + d.y * sn, cy - d.x * sn + d.y * cs};
+                }
+              }
+              EmitPoly(quad, std::move(cmd), true);
             } else if (auto* txt = dynamic_cast<UiText*>(cp.get())) {
               if (txt->text.empty() || txt->color.a <= 0) continue;
               DrawCommand cmd;

@@ -115,6 +115,7 @@ void World::RegisterTree(SceneObject& root) {
 }
 
 void World::CommitStaged(const std::vector<SceneObject*>& roots, const std::vector<SceneObject*>& tmpl) {
+  HoldFree hold(*this);
   for (SceneObject* t : tmpl) {
     t->ForEachInHierarchy([](SceneObject& o) { o.isTemplate_ = true; }, true);
     templates_.push_back(t);
@@ -179,6 +180,7 @@ void World::CreateAndEnable(SceneObject& o) {
 }
 
 void World::Activate(SceneObject& root) {
+  HoldFree hold(*this);
   // Recompute the flags first so callbacks see a consistent hierarchy, then call depth first.
   std::vector<SceneObject*> newlyActive;
   root.ForEachInHierarchy(
@@ -272,13 +274,20 @@ void World::Destroy(Component* c) {
 void World::DestroyImmediate(SceneObject* o) {
   if (!o || !o->IsAlive()) return;
   DestroyNow(*o);
-  if (!inFrame_) FreeDead();
+  if (!inFrame_ && holdFree_ == 0) FreeDead();
 }
 
 void World::DestroyImmediate(Component* c) {
   if (!c || c->destroyed_) return;
   DestroyComponentNow(*c);
-  if (!inFrame_) FreeDead();
+  if (!inFrame_ && holdFree_ == 0) FreeDead();
+}
+
+// Objects destroyed while a tree is being activated (a singleton removing its second copy in OnCreated, say)
+// keep their memory until the walk over that tree is over.
+World::HoldFree::HoldFree(World& w) : world(w) { ++world.holdFree_; }
+World::HoldFree::~HoldFree() {
+  if (--world.holdFree_ == 0 && !world.inFrame_) world.FreeDead();
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -552,9 +561,11 @@ bool World::LoadSceneAsync(const std::string& name) {
     LogError("Scene '" + name + "' does not exist");
     return false;
   }
-  // Done at the end of the frame after the one it was asked in (between frames: the coming one).
+  // Done at the end of the frame after the one it was asked in (between frames: the coming one). A request while
+  // one is pending names the scene but keeps the earlier time: asking again every frame must not put it off.
+  long frame = (inFrame_ ? time.frameCount : time.frameCount + 1) + 1;
+  if (pendingScene_.empty() || frame < pendingSceneFrame_) pendingSceneFrame_ = frame;
   pendingScene_ = name;
-  pendingSceneFrame_ = (inFrame_ ? time.frameCount : time.frameCount + 1) + 1;
   return true;
 }
 
@@ -589,6 +600,8 @@ void World::ReplaceScene(const std::string& name) {
   templates_.clear();
   FreeDead();
   sceneName_ = name;
+  // A scene left paused (a pop-up set the time scale to 0) must not arrive frozen.
+  time.timeScale = 1;
   if (b != builtScenes_.end()) {
     b->second(*this);
   } else {

@@ -199,6 +199,12 @@ class World {
   std::vector<std::unique_ptr<WorldModule>> modules_;  // in the order they were made
   std::vector<WorldModule*> moduleOfKind_;             // null for kinds not made here
   ShapeTracker* shapeTracker_ = nullptr;
+  struct HoldFree {
+    explicit HoldFree(World& w);
+    ~HoldFree();
+    World& world;
+  };
+  int holdFree_ = 0;  // > 0: FreeDead waits
 };
 
 template <class T>

@@ -15,7 +15,7 @@ PH_ENUM_NAMES(UiAnchor, {UiAnchor::Center, "Center"}, {UiAnchor::Top, "Top"}, {U
               {UiAnchor::BottomRight, "BottomRight"});
 PH_ENUM_NAMES(UiFill, {UiFill::None, "None"}, {UiFill::Horizontal, "Horizontal"});
 
-PH_DEFINE_COMPONENT(UiCanvas, Component, referenceWidth, referenceHeight, sortingOrder)
+PH_DEFINE_COMPONENT(UiCanvas, Component, referenceWidth, referenceHeight, sortingOrder, unitPixels)
 PH_DEFINE_COMPONENT(UiRect, Component, anchor, size)
 PH_DEFINE_COMPONENT(UiImage, Component, sprite, color, catchesTouches, fill, fillAmount, preserveAspect)
 PH_DEFINE_COMPONENT(UiText, Component, text, fontSize, color, alignment, catchesTouches)
@@ -81,10 +81,18 @@ void UiRect::ScreenRect(float& x, float& y, float& w, float& h) const {
     offset = Vec3::Scale(offset, p->localScale()) + p->localPosition();
     scale = Vec3::Scale(scale, p->localScale());
   }
+  float unit = canvas ? canvas->unitPixels : 1;
   w = size.x * std::fabs(scale.x) * k;
   h = size.y * std::fabs(scale.y) * k;
-  x = ax + offset.x * k - w * 0.5f;
-  y = ay + offset.y * k - h * 0.5f;
+  x = ax + offset.x * unit * k - w * 0.5f;
+  y = ay + offset.y * unit * k - h * 0.5f;
+}
+
+float UiRect::ScreenAngle() const {
+  float degrees = 0;
+  for (const SceneObject* p = &sceneObject(); p && !p->GetComponent<UiCanvas>(); p = p->parent())
+    degrees += p->localEulerAngles().z;
+  return degrees;
 }
 
 bool UiRect::ContainsScreenPoint(Vec2 p) const {

@@ -13,16 +13,20 @@ namespace ph {
 
 class World;
 
-// The user interface lives in screen space, under a UiCanvas. Positions and sizes of UI elements are in
-// reference pixels of the canvas (`referenceWidth` x `referenceHeight`, scaled to the screen keeping the
-// aspect: the canvas fits the shorter side). A UI element's object position is its centre, relative to
-// the anchor in reference pixels.
+// The user interface lives in screen space, under a UiCanvas. Sizes of UI elements are in reference pixels
+// of the canvas (`referenceWidth` x `referenceHeight`, scaled to the screen keeping the aspect: the canvas
+// fits the shorter side). A UI element's object position is its centre, relative to the anchor, in units of
+// `unitPixels` reference pixels: 1 by default; 72 makes a 720-high canvas measure positions as the game's
+// camera of half-height 5 measures the world, so menus can move their pictures to world positions. An
+// element turned about z (its own rotation and its parents') is drawn turned about its centre; it is hit
+// where its unturned rectangle is.
 class UiCanvas : public Component {
   PH_COMPONENT_TYPE(UiCanvas)
  public:
   float referenceWidth = 1280;
   float referenceHeight = 720;
   int sortingOrder = 0;  // canvases draw in this order, above the scene
+  float unitPixels = 1;  // reference pixels per unit of an element's position
 
   float scale() const;  // screen pixels per reference pixel
 };
@@ -41,6 +45,8 @@ class UiRect : public Component {
 
   // Screen rectangle in pixels (origin bottom left): x, y, w, h.
   void ScreenRect(float& x, float& y, float& w, float& h) const;
+  // Degrees about z, counter-clockwise, of the element and its parents below the canvas.
+  float ScreenAngle() const;
   bool ContainsScreenPoint(Vec2 p) const;
 };
 

@@ -222,7 +222,7 @@ TEST_F(BedroomSceneTest, TheMusicBoxPlaysItsTuneOnTheStandAtItsOwnSizeAndTheRugP
   float width = box->GetComponent<SpriteView>()->bounds().size.x;
   DragTo(Item("Duck"), {-8, -3.5f, 0});
   EXPECT_EQ(Item("Duck")->parent()->parent(), Item("Rug"));
-  EXPECT_EQ(d.sound.Count("play", "sounds/music_loop.wav"), 1) << "the background music, once";
+  EXPECT_EQ(d.sound.Count("play", "sounds/room_music.wav"), 1) << "the background music, once";
 
   DragTo(box, {5, 2.4f, 0});
   ASSERT_EQ(box->parent(), d.Find("Stand/Spot"));

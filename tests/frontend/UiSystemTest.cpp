@@ -5,6 +5,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/physics/HitShape.h"
+#include "platform/render/FrameCollector.h"
 #include "platform/ui/Ui.h"
 #include "tests/runtime/TestComponents.h"
 
@@ -199,6 +200,32 @@ TEST_F(UiSystemTest, ElementsFollowAnchorsScaleAndTheirParents) {
   child->GetComponent<UiRect>()->anchor = UiAnchor::TopRight;
   child->AddComponent<UiImage>();
   EXPECT_EQ(d.ui.HitTest({1280 - 100 - 240, 720 - 100}), child);
+}
+
+TEST_F(UiSystemTest, PositionsInUnitsAndTurnedElementsDrawTurnedAboutTheirCentre) {
+  canvas->unitPixels = 72;  // a 720-high canvas measured as a camera of half-height 5 measures the world
+  SceneObject* play = Element("Play", {0, 1.25f}, {200, 100});
+  play->AddComponent<UiImage>();
+  EXPECT_EQ(d.ui.HitTest(Centre({0, 90 + 45})), play);
+  EXPECT_EQ(d.ui.HitTest(Centre({0, 30})), nullptr);
+  play->SetLocalEulerAngles({0, 0, 90});
+  DrawList list;
+  CollectFrame(d.world, list);
+  auto mine = list.CommandsOf(play->GetComponent<UiImage>());
+  ASSERT_EQ(mine.size(), 1u);
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  const DrawCommand& c = list.commands[mine[0]];
+  for (uint32_t i = c.first; i < c.first + c.count; ++i) {
+    Vec2 p = list.vertices[i].position;
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  // A quarter turn: 100 wide and 200 high, about the same centre (y runs down in the draw list).
+  EXPECT_NEAR(maxX - minX, 100, 0.01);
+  EXPECT_NEAR(maxY - minY, 200, 0.01);
+  EXPECT_NEAR((minX + maxX) / 2, 640, 0.01);
+  EXPECT_NEAR((minY + maxY) / 2, 360 - 90, 0.01);
+  EXPECT_EQ(d.ui.HitTest(Centre({90, 90})), play) << "hit where its unturned rectangle is";
 }
 
 }  // namespace

@@ -1,10 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/scene/RunStatic.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "tests/runtime/TestComponents.h"
 
 namespace ph::test {
+
+// A singleton as the game writes them: the first copy stays across scenes, a later one removes itself at once.
+class OnlyOne : public Behaviour {
+  PH_COMPONENT_TYPE(OnlyOne)
+ public:
+  static Ref<OnlyOne> instance;
+  void OnCreated() override {
+    if (instance) {
+      world().Destroy(&sceneObject());
+      return;
+    }
+    instance = this;
+    world().DontDestroyOnLoad(&sceneObject());
+  }
+};
+PH_DEFINE_COMPONENT(OnlyOne, Behaviour)
+PH_RUN_STATIC(Ref<OnlyOne>, OnlyOne::instance);
+
 namespace {
 
 using json = nlohmann::json;
@@ -92,6 +111,27 @@ TEST_F(LifecycleTest, ObjectDestroyingItselfInsideItsOwnCallbackIsSafe) {
   EXPECT_EQ(JournalOf("B"), (Lines{"Created", "Enabled", "Started", "Frame"}));
   d.Step();
   EXPECT_EQ(JournalOf("B").back(), "Frame");
+}
+
+TEST_F(LifecycleTest, ASecondCopyRemovingItselfWhileItsSceneLoadsLeavesTheRestIntact) {
+  json single = {{"name", "Single"},
+                 {"components", {{{"type", "OnlyOne"}}, {{"type", "Probe"}, {"label", "Single"}}}},
+                 {"children", {ProbeObject("Inside")}}};
+  json scene = {{"objects", {ProbeObject("Before"), single, ProbeObject("After")}}};
+  d.world.RegisterScene("Next", [&](World& w) { ASSERT_TRUE(AddSceneJson(w, scene, "next")); });
+  Load(scene);
+  SceneObject* first = d.Find("Single");
+  d.Step();
+  Journal().clear();
+  d.world.LoadScene("Next");
+  EXPECT_EQ(JournalOf("Inside"), Lines{}) << "neither copy's child hears anything";
+  EXPECT_EQ(JournalOf("After"), (Lines{"Disabled", "Destroyed", "Created", "Enabled"}));
+  EXPECT_EQ(JournalOf("Before"), (Lines{"Disabled", "Destroyed", "Created", "Enabled"}));
+  EXPECT_EQ(JournalOf("Single"), Lines{}) << "the second copy went before its other components were created";
+  EXPECT_EQ(OnlyOne::instance->sceneObject().name, "Single");
+  EXPECT_EQ(&OnlyOne::instance->sceneObject(), first);
+  d.Step(2);
+  EXPECT_EQ(d.world.FindObjectsOfType<OnlyOne>().size(), 1u);
 }
 
 TEST_F(LifecycleTest, CopyOfATemplateRunsItsOwnLifecycleAndStartsNextFrame) {
