@@ -14,7 +14,8 @@ class KitchenTest : public ActivityRoom {
  protected:
   void SetUp() override {
     ActivityRoom::SetUp();
-    Build(KitchenEntries(), "sprites/kitchen/kitchen_bg_h1.svg");
+    LoadRoom("5. Kitchen Scene");
+    Look(3);
   }
   // Picks `item` up by its middle and lets it go with its pivot at `to`; frames follow until it has landed.
   void Put(SceneObject* item, Vec3 to) {
@@ -27,10 +28,12 @@ class KitchenTest : public ActivityRoom {
   Vec3 TapPoint() const { return Find("Sink/Kitchen Tap")->position() + Vec3{0, 0.6f, 0}; }
   bool Steaming() const { return Get<ParticleEffect>("Stove/Steam")->isEmitting(); }
   Vec3 Burner() const { return Find("Stove/Cooking Area/Cooking Point")->position(); }
+  // The stove's knobs switch its flame on and off.
+  void Knobs() { Tap(Find("Stove/Knobs")->position()); }
 };
 
 TEST_F(KitchenTest, TheTapWashesTheDirtyDishInTheSinkAndTheCleanDishIsPutAway) {
-  SceneObject* dish = Find("Dirty Dish");
+  SceneObject* dish = Find("KitchenTable/Top 1/Dish");
   Tap(TapPoint());
   EXPECT_TRUE(Get<TapHandler>("Sink/Kitchen Tap")->tapOpen) << "open over an empty sink: nothing to wash";
   Tap(TapPoint());
@@ -38,7 +41,7 @@ TEST_F(KitchenTest, TheTapWashesTheDirtyDishInTheSinkAndTheCleanDishIsPutAway) {
 
   Put(dish, SinkPoint());
   EXPECT_EQ(dish->parent(), Find("Sink/Sink Area/Dish Point"));
-  EXPECT_TRUE(d.log.Contains("Dirty Dish"));
+  EXPECT_TRUE(d.log.Contains("Dish"));
   EXPECT_TRUE(GameManager::washDish);
   Seconds(0.5f);
   EXPECT_EQ(Dirt(dish), 1) << "the tap is closed";
@@ -56,8 +59,8 @@ TEST_F(KitchenTest, TheTapWashesTheDirtyDishInTheSinkAndTheCleanDishIsPutAway) {
   EXPECT_EQ(Find("Sink/Wash Sparkle")->position(), dish->position());
   EXPECT_TRUE(d.log.Contains("Dirt"));
 
-  Put(dish, Find("Rack/Slot 1")->position());
-  EXPECT_EQ(dish->parent(), Find("Rack/Slot 1"));
+  Put(dish, Find("DishRack/Slot 1")->position() + Vec3{0, 0.6f, 0});  // over the rack, above the worktop
+  EXPECT_EQ(dish->parent(), Find("DishRack/Slot 1"));
   Put(dish, SinkPoint());
   EXPECT_EQ(dish->parent(), Find("Sink/Sink Area/Dish Point"));
   EXPECT_FALSE(GameManager::washDish) << "a dish is washed once";
@@ -66,10 +69,10 @@ TEST_F(KitchenTest, TheTapWashesTheDirtyDishInTheSinkAndTheCleanDishIsPutAway) {
 }
 
 TEST_F(KitchenTest, TakingTheDirtyDishOutOfTheSinkClearsTheWash) {
-  SceneObject* bowl = Find("Dirty Bowl");
+  SceneObject* bowl = Find("KitchenTable/Top 3/Bowl");
   Put(bowl, SinkPoint());
   ASSERT_TRUE(GameManager::washDish);
-  Put(bowl, Find("Rack/Slot 2")->position());
+  Put(bowl, Find("DishRack/Slot 2")->position() + Vec3{0, 0.6f, 0});
   EXPECT_FALSE(GameManager::washDish);
   Tap(TapPoint());
   d.Step(30);
@@ -78,36 +81,42 @@ TEST_F(KitchenTest, TakingTheDirtyDishOutOfTheSinkClearsTheWash) {
 
 TEST_F(KitchenTest, TheStoveSteamsWhileOneThingSitsOnTheLitBurner) {
   SceneObject* flame = Find("Stove/Flame");
-  SceneObject* egg = Find("Egg");
+  SceneObject* egg = Find("LowerCabinets/Worktop/Worktop 3/Egg");
   Put(egg, Burner());
   EXPECT_EQ(egg->parent(), Find("Stove/Cooking Area/Cooking Point"));
   EXPECT_TRUE(d.log.Contains("Egg"));
   EXPECT_FALSE(Steaming()) << "no flame, no steam";
-  flame->SetActive(true);
-  d.Step();
-  EXPECT_TRUE(Steaming()) << "the flame is lit: steam from the next frame";
-  flame->SetActive(false);
+  Down(Find("Stove/Knobs")->position());
+  EXPECT_TRUE(flame->activeSelf());
+  EXPECT_TRUE(Steaming()) << "the knob is turned before the stove looks at its burner";
+  Up(finger_);
+  Seconds(0.1f);
+  Down(Find("Stove/Knobs")->position());
+  EXPECT_FALSE(flame->activeSelf());
   d.Step();
   EXPECT_FALSE(Steaming());
+  Up(finger_);
+  Seconds(0.1f);
 
-  flame->SetActive(true);
-  Put(egg, Find("Stove/Right Burner/Burner Point")->position());
+  Knobs();
+  EXPECT_EQ(d.sound.Count("oneshot", "sounds/stove_click.wav"), 2) << "it clicks when it goes on";
+  Put(egg, {6, -4, 0});
   EXPECT_FALSE(Steaming()) << "nothing on the cooking point";
-  SceneObject* pot = Find("Pot");
+  SceneObject* pot = Find("Stove/Right Burner/Burner Point/Pot");
   Put(pot, Burner());
   EXPECT_TRUE(Steaming()) << "any single thing steams, food or not";
 
   // A second thing on the point keeps whatever the steam was doing.
   d.world.CreateObject("Lid", Find("Stove/Cooking Area/Cooking Point"));
-  flame->SetActive(false);
+  Knobs();
+  EXPECT_FALSE(flame->activeSelf());
   d.Step(3);
   EXPECT_TRUE(Steaming());
 }
 
 TEST_F(KitchenTest, FoodDroppedOnALitStoveSteamsAtOnce) {
-  Find("Stove/Flame")->SetActive(true);
-  d.Step();
-  SceneObject* toast = Find("Toast");
+  Knobs();
+  SceneObject* toast = Find("LowerCabinets/Worktop/Worktop 1/Toast");
   SceneObject* point = Find("Stove/Cooking Area/Cooking Point");
   auto* stove = Get<StoveHandler>("Stove/Cooking Area");
   Vec3 grab = toast->GetComponent<HitShape>()->bounds().center;
@@ -119,13 +128,13 @@ TEST_F(KitchenTest, FoodDroppedOnALitStoveSteamsAtOnce) {
   EXPECT_TRUE(Steaming()) << "the frame after it is on the point";
   EXPECT_TRUE(stove->isParticleSystemPlayed);
   Seconds(0.6f);
-  Put(toast, {12, -3.5, 0});
+  Put(toast, {6, -4, 0});
   EXPECT_FALSE(Steaming());
   EXPECT_FALSE(stove->isParticleSystemPlayed);
 
   // The placed event itself starts the steam for food, before the frame's own check; not for anything else.
   auto* area = Get<PlacingObjectData>("Stove/Cooking Area");
-  SceneObject* pot = Find("Pot");
+  SceneObject* pot = Find("Stove/Right Burner/Burner Point/Pot");
   pot->SetParent(point);
   area->PlayObjectPlacedEvent(point);
   EXPECT_FALSE(Steaming());

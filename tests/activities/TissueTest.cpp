@@ -17,7 +17,8 @@ class TissueTest : public ActivityRoom {
  protected:
   void SetUp() override {
     ActivityRoom::SetUp();
-    Build(WashroomEntries());
+    LoadRoom("4. Washroom Scene");
+    Look(-8);
   }
   TissueRollScript* Roll() const { return Get<TissueRollScript>("Toilet Paper Holder"); }
   tissueHandler* Box() const { return Get<tissueHandler>("Tissue Box"); }
@@ -50,7 +51,7 @@ TEST_F(TissueTest, APulledSheetBecomesAnOrdinaryItemAndTheRollSlidesInTheNext) {
   Tap(Find("Toilet Paper Holder")->position() + Vec3{0.3f, 0.3f, 0});  // the holder, not the sheet
   EXPECT_EQ(roll->tmpTissue.get(), first);
 
-  Pull(roll, {1, -1, 0});
+  Pull(roll, {-3, -1, 0});
   EXPECT_EQ(d.sound.Count("oneshot", "sounds/tissue_pull.wav"), 1);
   EXPECT_EQ(first->parent(), nullptr);
   EXPECT_FALSE(Ignored(first));
@@ -59,7 +60,7 @@ TEST_F(TissueTest, APulledSheetBecomesAnOrdinaryItemAndTheRollSlidesInTheNext) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->name, "Toilet Paper 2");
   EXPECT_TRUE(Ignored(second));
-  Pull(roll, {2, -1, 0});
+  Pull(roll, {-2, -1, 0});
   EXPECT_EQ(roll->tmpTissue.get(), second) << "a pull during the slide is ignored";
 
   Seconds(0.6f);  // the first sheet has fallen to the floor and lies there like any item
@@ -77,7 +78,7 @@ TEST_F(TissueTest, APulledSheetBecomesAnOrdinaryItemAndTheRollSlidesInTheNext) {
 
 TEST_F(TissueTest, TheRollGivesItsSheetsOnceAVisitAndIsFullAgainOnTheNext) {
   for (int i = 1; i <= 5; ++i) {
-    SceneObject* sheet = Pull(Roll(), {-1.0f + float(i), -1, 0});
+    SceneObject* sheet = Pull(Roll(), {-5.0f + float(i), -1, 0});
     ASSERT_NE(sheet, nullptr) << i;
     EXPECT_EQ(sheet->name, "Toilet Paper " + std::to_string(i));
     Seconds(1.6f);
@@ -89,6 +90,7 @@ TEST_F(TissueTest, TheRollGivesItsSheetsOnceAVisitAndIsFullAgainOnTheNext) {
   EXPECT_EQ(d.world.Find("Toilet Paper 6"), nullptr);
 
   Visit();
+  Look(-8);
   ASSERT_NE(Roll()->tmpTissue, nullptr);
   EXPECT_EQ(Roll()->tmpTissue->name, "Toilet Paper 1");
   EXPECT_FALSE(Roll()->stop);
@@ -103,7 +105,7 @@ TEST_F(TissueTest, TheBoxReadiesEachTissueAboveItselfAndTakesTouchesAtAnyTime) {
   auto* anim = Get<AnimationPlayer>("Tissue Box");
   Down(first->GetComponent<HitShape>()->bounds().center);
   EXPECT_TRUE(anim->enabled()) << "the box puffs while the tissue comes out";
-  MoveTo({3, -1, 0}, 4);
+  MoveTo({-3, -1, 0}, 4);
   Up(finger_);
   EXPECT_FALSE(anim->enabled());
   EXPECT_EQ(Find("Tissue Box")->localScale(), Vec3(1, 1, 1)) << "back at its first pose";
@@ -111,10 +113,10 @@ TEST_F(TissueTest, TheBoxReadiesEachTissueAboveItselfAndTakesTouchesAtAnyTime) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->name, "Tissue 2");
   EXPECT_EQ(second->GetComponent<SpriteView>()->sortingOrder, boxOrder + 1);
-  SceneObject* pulled = Pull(box, {4, -1, 0});
+  SceneObject* pulled = Pull(box, {-2, -1, 0});
   EXPECT_EQ(pulled, second) << "no wait between tissues";
-  Pull(box, {5, -1, 0});
-  Pull(box, {6, -1, 0});
+  Pull(box, {-1, -1, 0});
+  Pull(box, {0, -1, 0});
   EXPECT_EQ(box->tmpTissue, nullptr);
   EXPECT_EQ(box->counter, 5);
   EXPECT_NE(d.world.Find("Tissue 4"), nullptr);
