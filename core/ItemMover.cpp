@@ -68,6 +68,10 @@ float ItemMover::ScaleAt(float y) const {
   return minScaling + (maxScaling - minScaling) * t;
 }
 
+void ItemMover::LetGoOf(const SceneObject& item) {
+  if (selectedItem.get() == &item) selectedItem = nullptr;
+}
+
 void ItemMover::ChangeMyScaleAccordingToWorld(SceneObject* objectToScale) {
   if (!objectToScale) return;
   float s = ScaleAt(objectToScale->position().y);

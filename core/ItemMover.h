@@ -38,6 +38,9 @@ class ItemMover : public Behaviour {
   void ChangeMyScaleAccordingToWorld(SceneObject* objectToScale);
   // The same rule for any height.
   float ScaleAt(float y) const;
+  // A prop takes `item` over: if the finger holds it, the drag ends there without a drop. An item other than
+  // `item` in the finger stays there.
+  static void LetGoOf(const SceneObject& item);
 
   void OnCreated() override;
   void OnEnabled() override;

@@ -105,6 +105,13 @@ new "$tmp/low.wav" synth 0.03 sine 700 fade q 0.002 0.03 0.02
 new "$tmp/high.wav" synth 0.05 sine 1100 fade q 0.002 0.05 0.04
 mix "$out/switch_on.wav" -9 "$tmp/low.wav" "$tmp/high.wav@0.07"
 mix "$out/switch_off.wav" -9 "$tmp/high.wav" "$tmp/low.wav@0.09"
+# A lamp's soft mains hum, 2 s loop: whole cycles of 100 and 200 Hz, so it ends where it starts.
+new "$tmp/hum.wav" synth 2 sine 100 synth 2 sine mix 200 synth 2 pinknoise mix lowpass 600
+mix "$out/lamp_hum.wav" -24 "$tmp/hum.wav"
+# A pinwheel's airy whirr, 1 s loop.
+new "$tmp/whirr_raw.wav" synth 1.5 pinknoise bandpass 1400 1.2 tremolo 12 50
+seamless_loop "$tmp/whirr_raw.wav" "$tmp/whirr.wav" 1.0 0.3
+mix "$out/pinwheel_loop.wav" -18 "$tmp/whirr.wav"
 
 # Background music: C, A minor, F, G at two beats a second, 8 seconds; every note ends before the loop
 # point, so it loops without a seam.

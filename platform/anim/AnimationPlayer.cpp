@@ -54,6 +54,7 @@ Color* ColorOf(SceneObject& o) {
 
 SpriteRef* SpriteOf(SceneObject& o) {
   if (auto* v = o.GetComponent<SpriteView>()) return &v->sprite;
+  if (auto* v = o.GetComponent<SkinnedSpriteView>()) return &v->sprite;
   if (auto* v = o.GetComponent<UiImage>()) return &v->sprite;
   return nullptr;
 }
@@ -163,15 +164,16 @@ nlohmann::json ArgumentOf(const AnimationEvent& e) {
 }  // namespace
 
 AnimationClipRef AnimationPlayer::FindClipRef(const std::string& state) const {
+  const std::string wanted = StateNameOf(state);
   for (const auto& c : clips)
-    if (c && c->name == state) return c;
+    if (c && StateNameOf(c->name) == wanted) return c;
   return nullptr;
 }
 
 const AnimationClip* AnimationPlayer::FindClip(const std::string& state) const { return FindClipRef(state).get(); }
 
 std::string AnimationPlayer::RestingState() const {
-  return !clips.empty() && clips.front() ? clips.front()->name : std::string();
+  return !clips.empty() && clips.front() ? StateNameOf(clips.front()->name) : std::string();
 }
 
 void AnimationPlayer::SetEventHandler(const std::string& function, std::function<void(const AnimationEvent&)> h) {
@@ -201,7 +203,7 @@ void AnimationPlayer::Play(const std::string& state) {
     LogWarning(sceneObject().Path() + ": no animation state '" + state + "'");
     return;
   }
-  Start(state);
+  Start(StateNameOf(state));
   if (IsActiveAndEnabled()) Apply(*clip, 0);
 }
 

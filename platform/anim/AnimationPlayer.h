@@ -13,7 +13,9 @@
 namespace ph {
 
 // Plays animation states by name; a state plays the clip of that name from `clips` (see
-// docs/animation-format.md). The first clip is the resting state, played when the player is first enabled.
+// docs/animation-format.md); a clip in a folder plays as the state named after its file ("characters/kid/
+// SittingAnimation" is the state "SittingAnimation", and Play takes either). The first clip is the resting
+// state, played when the player is first enabled.
 // Disabling the player freezes the pose where it is; enabling it again goes on from there.
 //
 // Each frame (OnFrame) the state advances by deltaTime × speed, its pose is written, then the events it
@@ -37,9 +39,9 @@ class AnimationPlayer : public Component {
   const std::string& currentState() const { return current_; }
   // Seconds into the current pass of the state.
   float stateTime() const { return time_; }
-  bool IsPlaying(const std::string& state) const { return current_ == state; }
+  bool IsPlaying(const std::string& state) const { return current_ == StateNameOf(state); }
   const AnimationClip* FindClip(const std::string& state) const;
-  // The first clip's name, or "" without clips.
+  // The first clip's state, or "" without clips.
   std::string RestingState() const;
 
   void SetEventHandler(const std::string& function, std::function<void(const AnimationEvent&)> handler);

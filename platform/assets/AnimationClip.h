@@ -23,7 +23,7 @@ enum class TrackProperty {
   ColorB,
   ColorA,  // colour of the target's SpriteView, else its SkinnedSpriteView, UiImage or UiText
   Active,  // own active flag (value > 0.5)
-  Sprite,  // sprite swap on the SpriteView (else UiImage): keys carry sprite names
+  Sprite,  // sprite swap on the SpriteView (else SkinnedSpriteView, UiImage): keys carry sprite names
 };
 
 struct Keyframe {
@@ -58,5 +58,13 @@ struct AnimationClip {
 };
 
 using AnimationClipRef = std::shared_ptr<const AnimationClip>;
+
+// The state a clip plays as: its name after the last '/'. Clips in a folder of their own (one set per rig,
+// "characters/pet/SittingAnimation") share state names with other sets, so a seat can ask any character
+// to play "SittingAnimation".
+inline std::string StateNameOf(const std::string& clipName) {
+  size_t slash = clipName.rfind('/');
+  return slash == std::string::npos ? clipName : clipName.substr(slash + 1);
+}
 
 }  // namespace ph

@@ -79,6 +79,7 @@ class Body2D : public Component {
     freezePositionX = freezePositionY = freezeRotation = true;
     ApplySettings();
   }
+  // Brings the body in line with the fields changed at run time: its type, gravity scale and freezing.
   void ApplySettings();
 
   void OnEnabled() override;

@@ -633,6 +633,10 @@ void Body2D::OnDisabled() {
 
 void Body2D::ApplySettings() {
   if (!body_) return;
+  b2BodyType type = bodyType == BodyType::Dynamic     ? b2_dynamicBody
+                    : bodyType == BodyType::Kinematic ? b2_kinematicBody
+                                                      : b2_staticBody;
+  if (body_->GetType() != type) body_->SetType(type);
   body_->SetGravityScale(gravityScale);
   body_->SetFixedRotation(freezeRotation);
   if (freezePositionX && freezePositionY) body_->SetLinearVelocity(b2Vec2(0, 0));

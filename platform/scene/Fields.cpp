@@ -94,6 +94,21 @@ void FieldTraits<Quat>::Save(const Quat& v, nlohmann::json& out) {
   out = {e.x, e.y, e.z};
 }
 
+std::string FieldTraits<Bounds>::Load(const nlohmann::json& j, Bounds& v, FieldLoadContext& c) {
+  if (!j.is_object() || !j.contains("center") || !j.contains("size") || j.size() != 2)
+    return "expected bounds {\"center\": [x, y, z], \"size\": [x, y, z]}, got " + JsonKind(j);
+  Bounds b;
+  if (auto e = FieldTraits<Vec3>::Load(j["center"], b.center, c); !e.empty()) return "center: " + e;
+  if (auto e = FieldTraits<Vec3>::Load(j["size"], b.size, c); !e.empty()) return "size: " + e;
+  v = b;
+  return {};
+}
+void FieldTraits<Bounds>::Save(const Bounds& v, nlohmann::json& out) {
+  out = nlohmann::json::object();
+  FieldTraits<Vec3>::Save(v.center, out["center"]);
+  FieldTraits<Vec3>::Save(v.size, out["size"]);
+}
+
 // For the codec templates -------------------------------------------------------------------------------------
 
 namespace fieldjson {

@@ -76,6 +76,7 @@ PH_PLAIN_FIELD_TRAITS_(Vec2, "vec2");           // [x, y]
 PH_PLAIN_FIELD_TRAITS_(Vec3, "vec3");           // [x, y] or [x, y, z]
 PH_PLAIN_FIELD_TRAITS_(Color, "color");         // [r, g, b(, a)] or "#rrggbb(aa)"
 PH_PLAIN_FIELD_TRAITS_(Quat, "rotation");       // Euler degrees [x, y, z] or [z]
+PH_PLAIN_FIELD_TRAITS_(Bounds, "bounds");       // {"center": [x, y, z], "size": [x, y, z]}
 #undef PH_PLAIN_FIELD_TRAITS_
 
 // Out-of-line JSON access for the codec templates below.

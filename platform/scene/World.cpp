@@ -561,9 +561,11 @@ bool World::LoadSceneAsync(const std::string& name) {
     LogError("Scene '" + name + "' does not exist");
     return false;
   }
-  // Done at the end of the frame after the one it was asked in (between frames: the coming one).
+  // Done at the end of the frame after the one it was asked in (between frames: the coming one). A request while
+  // one is pending names the scene but keeps the earlier time: asking again every frame must not put it off.
+  long frame = (inFrame_ ? time.frameCount : time.frameCount + 1) + 1;
+  if (pendingScene_.empty() || frame < pendingSceneFrame_) pendingSceneFrame_ = frame;
   pendingScene_ = name;
-  pendingSceneFrame_ = (inFrame_ ? time.frameCount : time.frameCount + 1) + 1;
   return true;
 }
 
@@ -598,6 +600,8 @@ void World::ReplaceScene(const std::string& name) {
   templates_.clear();
   FreeDead();
   sceneName_ = name;
+  // A scene left paused (a pop-up set the time scale to 0) must not arrive frozen.
+  time.timeScale = 1;
   if (b != builtScenes_.end()) {
     b->second(*this);
   } else {

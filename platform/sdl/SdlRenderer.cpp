@@ -174,6 +174,9 @@ SDL_Texture* SdlRenderer::FileTexture(const Sprite& s, float rasterScale) {
   } else {
     surface = IMG_Load_RW(rw, 1);
   }
+  // Off-screen, turned pictures are blended from our own copy (BlendAffineOnto).
+  PremultipliedPicture picture;
+  if (surface && ownSurface_) picture = Premultiply(surface);
   TextureHandle t = Upload(surface);
   if (!t) {
     e.failed = true;
@@ -181,6 +184,7 @@ SDL_Texture* SdlRenderer::FileTexture(const Sprite& s, float rasterScale) {
     return Checker();
   }
   SDL_Texture* raw = t.get();
+  if (!picture.pixels.empty()) premultiplied_[raw] = std::move(picture);
   e.byScale[key] = std::move(t);
   return raw;
 }
@@ -260,6 +264,27 @@ bool UprightQuad(const SDL_Vertex* t, int tw, int th, SDL_FRect& dst, float uv[4
   uv[0] = u0, uv[1] = v0, uv[2] = u1, uv[3] = v1;
   return dst.w > 0 && dst.h > 0;
 }
+
+// Two triangles (v0 v1 v2, v0 v2 v3) making a parallelogram of one colour whose texture runs along its
+// edges: u along v0 -> v1, v along v0 -> v3. A sprite turned, skewed by its parents or mirrored.
+bool ParallelogramQuad(const SDL_Vertex* t, AffineQuad& q) {
+  const SDL_Vertex &a = t[0], &b = t[1], &c = t[2], &d = t[5];
+  if (!Near(t[3].position.x, a.position.x) || !Near(t[3].position.y, a.position.y) ||
+      !Near(t[4].position.x, c.position.x) || !Near(t[4].position.y, c.position.y))
+    return false;
+  if (!SameColor(a.color, b.color) || !SameColor(a.color, c.color) || !SameColor(a.color, d.color)) return false;
+  if (!Near(a.position.x + c.position.x, b.position.x + d.position.x) ||
+      !Near(a.position.y + c.position.y, b.position.y + d.position.y))
+    return false;
+  if (!Near(a.tex_coord.y, b.tex_coord.y) || !Near(a.tex_coord.x, d.tex_coord.x) ||
+      !Near(c.tex_coord.x, b.tex_coord.x) || !Near(c.tex_coord.y, d.tex_coord.y))
+    return false;
+  q.originX = a.position.x, q.originY = a.position.y;
+  q.edgeSX = b.position.x - a.position.x, q.edgeSY = b.position.y - a.position.y;
+  q.edgeTX = d.position.x - a.position.x, q.edgeTY = d.position.y - a.position.y;
+  q.u0 = a.tex_coord.x, q.u1 = b.tex_coord.x, q.v0 = a.tex_coord.y, q.v1 = d.tex_coord.y;
+  return true;
+}
 }  // namespace
 
 void SdlRenderer::Flush(SDL_Texture* texture, const ClipRect& clip) {
@@ -291,7 +316,18 @@ void SdlRenderer::Flush(SDL_Texture* texture, const ClipRect& clip) {
   for (size_t i = 0; i + 6 <= batch_.size(); i += 6) {
     SDL_FRect dst;
     float uv[4];
-    if (!UprightQuad(&batch_[i], tw, th, dst, uv)) continue;
+    if (!UprightQuad(&batch_[i], tw, th, dst, uv)) {
+      // SDL fills turned triangles pixel by pixel, many times slower: ours blends them from our copy.
+      AffineQuad quad;
+      if (own == premultiplied_.end() || !ParallelogramQuad(&batch_[i], quad)) continue;
+      drawPending(i);
+      pending = i + 6;
+      if (sdlQueued) SDL_RenderFlush(renderer_);
+      sdlQueued = false;
+      BlendAffineOnto(own->second, ownSurface_.get(), quad, clipRect, batch_[i].color);
+      ++drawCalls_;
+      continue;
+    }
     drawPending(i);
     pending = i + 6;
     const SDL_Color& col = batch_[i].color;

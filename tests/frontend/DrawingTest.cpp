@@ -133,6 +133,41 @@ TEST_F(DrawingTest, FlipMirrorsTheSpriteAndAlphaBlendsIt) {
   EXPECT_TRUE(Near(PixelAt(scene.Render(), 85, 50), {0, 0, 0}, 4));
 }
 
+// Turned sprites take the software renderer's own parallelogram blend: where each half goes, tint and mirror.
+TEST_F(DrawingTest, TurnedSpritesLandWhereTheyAreTurned) {
+  assets.Svg("halves",
+             "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/><rect x=\"50\" width=\"50\" height=\"100\" "
+             "fill=\"#0000ff\"/>");
+  SpriteView* v = scene.AddSprite("halves", "sprites/halves.svg", {0, 0, 0});
+  struct Case {
+    float angle;
+    bool flip;
+    Vec2 redAt, blueAt;  // pixels from the top left; the sprite is 50 pixels square round (100, 50)
+  } cases[] = {
+      {90, false, {100, 62}, {100, 38}},   // the left half turns to the bottom
+      {-90, false, {100, 38}, {100, 62}},  // and to the top the other way round
+      {180, false, {115, 50}, {85, 50}},   // upside down: halves swap
+      {180, true, {85, 50}, {115, 50}},    // mirrored as well: back where they were
+      {30, false, {88, 57}, {112, 43}},    // a small turn
+      {45, false, {90, 50}, {110, 50}},    // corners up and down
+  };
+  for (const auto& c : cases) {
+    v->sceneObject().SetLocalEulerAngles({0, 0, c.angle});
+    v->flipX = c.flip;
+    Image img = scene.Render();
+    Rgb red = PixelAt(img, int(c.redAt.x), int(c.redAt.y)), blue = PixelAt(img, int(c.blueAt.x), int(c.blueAt.y));
+    EXPECT_TRUE(Near(red, kRed)) << c.angle << (c.flip ? " flipped" : "") << ": " << Describe(red);
+    EXPECT_TRUE(Near(blue, kBlue)) << c.angle << (c.flip ? " flipped" : "") << ": " << Describe(blue);
+  }
+  // At 45 degrees the square's corners of the screen box stay clear; a tint still multiplies.
+  v->flipX = false;
+  v->sceneObject().SetLocalEulerAngles({0, 0, 45});
+  v->color = {1, 1, 1, 0.5f};
+  Image img = scene.Render();
+  EXPECT_TRUE(Near(PixelAt(img, 77, 27), kWhite)) << Describe(PixelAt(img, 77, 27));
+  EXPECT_TRUE(Near(PixelAt(img, 90, 50), {255, 128, 128}, 4)) << Describe(PixelAt(img, 90, 50));
+}
+
 TEST_F(DrawingTest, MasksClipOnlyTheSpritesThatInteractWithThem) {
   // The mask covers the left half of the view; the sprite under test covers all of it.
   assets.Solid("wide", "#ff0000", 400, 200);

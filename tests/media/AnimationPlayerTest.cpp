@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/AnimationPlayer.h"
+#include "platform/assets/Assets.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/AssetFields.h"
@@ -118,6 +119,33 @@ TEST_F(AnimationPlayerTest, TracksDriveTheirTargetsInterpolatedOrStepped) {
     EXPECT_EQ(hand->activeSelf(), p.handActive);
   }
   EXPECT_FLOAT_EQ(player->stateTime(), 1);  // held at its end
+  EXPECT_TRUE(d.log.Lines().empty()) << d.log.Texts().front();
+}
+
+// Each rig keeps its clips in a folder of its own; the states keep the plain names, so one request (by state
+// or by any clip of that name) plays the rig's own clip. Skinned parts swap pictures like sprites.
+TEST_F(AnimationPlayerTest, ClipsInAFolderPlayAsStatesNamedAfterTheirFiles) {
+  Clip("rigs/doll/Rest", {{"length", 1}});
+  Clip("rigs/doll/Sit", {{"tracks",
+                          {{{"path", "Arm"}, {"property", "rotation.z"}, {"keys", {{0, 30}}}},
+                           {{"path", "Arm/Hand"}, {"property", "sprite"}, {"keys", {{0, "sprites/fist.svg"}}}}}}});
+  Clip("rigs/other/Sit", {{"tracks", {{{"path", "Arm"}, {"property", "rotation.z"}, {"keys", {{0, 80}}}}}}});
+  Load({"rigs/doll/Rest", "rigs/doll/Sit"});
+  auto* skinned = hand->AddComponent<SkinnedSpriteView>();
+  skinned->sprite = Assets::Sprite("sprites/open.svg");
+  d.Step();
+  EXPECT_EQ(player->currentState(), "Rest");
+  EXPECT_EQ(player->RestingState(), "Rest");
+
+  player->Play("Sit");
+  EXPECT_EQ(player->currentState(), "Sit");
+  EXPECT_NEAR(arm->localEulerAngles().z, 30, 1e-3);
+  EXPECT_EQ(skinned->sprite->name, "sprites/fist.svg");
+  player->Play("Rest");
+  player->Play(Assets::Animation("rigs/other/Sit")->name);  // another rig's clip of that name: this rig's own
+  EXPECT_TRUE(player->IsPlaying("Sit"));
+  EXPECT_TRUE(player->IsPlaying("rigs/other/Sit"));
+  EXPECT_NEAR(arm->localEulerAngles().z, 30, 1e-3);
   EXPECT_TRUE(d.log.Lines().empty()) << d.log.Texts().front();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/fx/ParticleEffect.h"
+#include "platform/fx/Rope.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/scenefile/SceneLoader.h"
 
@@ -285,6 +286,69 @@ TEST_F(SpringBoneTest, OffItHoldsItsPoseAndComesBackOnWithoutAJolt) {
     d.Step();
     EXPECT_LT(std::fabs(spring->swingAngle()), before);
   }
+}
+
+}  // namespace
+}  // namespace ph::test
+
+namespace ph::test {
+namespace {
+
+// A thread of seven points tied at the origin; the test holds its other end.
+class RopeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneObject* thread = d.world.CreateObject("Thread");
+    thread->SetActive(false);
+    rope = thread->AddComponent<Rope>();
+    for (int i = 0; i < 7; ++i) {
+      SceneObject* p = d.world.CreateObject("P" + std::to_string(i), thread);
+      p->SetPosition({5 + 0.1f * float(i), 5, 0});  // drawn somewhere else, as templates are
+      rope->points.push_back(p);
+    }
+    rope->points.front()->SetPosition({0, 0, 0});
+    End()->SetPosition({2, 0, 0});
+    thread->SetActive(true);
+  }
+  SceneObject* End() const { return rope->points.back().get(); }
+  SceneObject* At(int i) const { return rope->points[size_t(i)].get(); }
+  HeadlessDriver d;
+  Rope* rope = nullptr;
+};
+
+TEST_F(RopeTest, HangsBetweenItsEndsAtItsLengthAndFollowsTheMovingEnd) {
+  d.Step();
+  // The first step lays it between its ends, a little longer than the gap.
+  EXPECT_NEAR(rope->segmentLength(), 2 * 1.15f / 6, 1e-5);
+  EXPECT_NEAR(At(3)->position().x, 1, 1e-5);
+  EXPECT_NEAR(At(3)->position().y, 0, 1e-5);
+
+  d.StepSeconds(3);
+  float sag = At(3)->position().y;
+  EXPECT_LT(sag, -0.3f) << "the middle hangs";
+  EXPECT_NEAR(At(3)->position().x, 1, 0.02f);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NEAR(Vec3::Distance(At(i)->position(), At(i + 1)->position()), rope->segmentLength(), 0.01f) << i;
+  EXPECT_EQ(At(0)->position(), Vec3(0, 0, 0)) << "the ends stay where they are put";
+  EXPECT_EQ(End()->position(), Vec3(2, 0, 0));
+
+  // Carried up and away, the thread goes taut along the way and swings after it.
+  for (int i = 0; i < 30; ++i) {
+    End()->SetPosition(End()->position() + Vec3(0.05f, 0.1f, 0));
+    d.Step();
+  }
+  EXPECT_GT(At(5)->position().y, 1.5f);
+  // Pulled well past its length (2.3 to 4.6), it runs nearly straight from the tie to the end.
+  EXPECT_LT(Vec3::Distance(At(3)->position(), Vec3(1.75f, 1.5f, 0)), 0.3f);
+  float before = At(3)->position().x;
+  d.Step(5);
+  EXPECT_NE(At(3)->position().x, before) << "still swinging";
+
+  // Paused (a time scale of 0), nothing moves.
+  d.world.time.timeScale = 0;
+  Vec3 held = At(3)->position();
+  d.Step(10);
+  EXPECT_EQ(At(3)->position(), held);
 }
 
 }  // namespace

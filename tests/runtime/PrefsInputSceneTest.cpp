@@ -321,5 +321,40 @@ TEST(SceneManagerTest, ABrokenSceneFileLeavesTheCurrentSceneRunning) {
   EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, "Broken.json: object 'X': component 0: unknown component type 'Nope'"));
 }
 
+// One request, one change: asking again while the change is pending does not put it off.
+TEST(SceneManagerTest, AnAsynchronousLoadAskedForEveryFrameLandsOnceAtTheFirstRequestsTime) {
+  HeadlessDriver d;
+  d.world.RegisterScene("One", [](World& w) { w.CreateObject("Room1"); });
+  d.world.RegisterScene("Two", [](World& w) { w.CreateObject("Room2"); });
+  ASSERT_TRUE(d.LoadScene("One"));
+  int loads = 0;
+  d.world.sceneLoaded.Add([&](const std::string&) { ++loads; });
+  ASSERT_TRUE(d.world.LoadSceneAsync("Two"));
+  d.Step();
+  ASSERT_TRUE(d.world.LoadSceneAsync("Two"));
+  EXPECT_EQ(d.world.activeSceneName(), "One");
+  d.Step();
+  EXPECT_EQ(d.world.activeSceneName(), "Two") << "on time, however often it was asked for";
+  EXPECT_EQ(loads, 1);
+  d.Step(3);
+  EXPECT_EQ(loads, 1);
+}
+
+// A scene left paused (time scale 0, as a pop-up leaves it) must not arrive frozen.
+TEST(SceneManagerTest, EverySceneStartsAtTimeScaleOne) {
+  HeadlessDriver d;
+  d.world.RegisterScene("One", [](World& w) { w.CreateObject("Room1"); });
+  d.world.RegisterScene("Two", [](World& w) { w.CreateObject("Room2"); });
+  ASSERT_TRUE(d.LoadScene("One"));
+  d.world.time.timeScale = 0;
+  ASSERT_TRUE(d.world.LoadSceneAsync("Two"));
+  d.Step(2);
+  ASSERT_EQ(d.world.activeSceneName(), "Two");
+  EXPECT_EQ(d.world.time.timeScale, 1);
+  double before = d.world.time.time;
+  d.Step();
+  EXPECT_GT(d.world.time.time, before);
+}
+
 }  // namespace
 }  // namespace ph::test
