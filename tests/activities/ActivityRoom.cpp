@@ -1,5 +1,8 @@
 #include "tests/activities/ActivityRoom.h"
 
+#include <algorithm>
+
+#include "core/CameraController.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Random.h"
 #include "platform/scenefile/SceneLoader.h"
@@ -50,8 +53,24 @@ bool ActivityRoom::Until(const std::function<bool()>& done, float seconds) {
   return done();
 }
 
+void ActivityRoom::LoadRoom(const std::string& name) {
+  room_ = name;
+  d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
+  d.world.RegisterScene("Elsewhere", [](World& w) { w.CreateObject("Nothing"); });
+  ASSERT_TRUE(d.LoadScene(name));
+  d.Step();
+}
+
+void ActivityRoom::Look(float x) {
+  auto* camera = CameraController::instance.get();
+  ASSERT_NE(camera, nullptr);
+  x = std::clamp(x, camera->minimum_CameraX, camera->maximum_CameraX);
+  Vec3 p = camera->sceneObject().position();
+  camera->sceneObject().SetPosition({x, p.y, p.z});
+}
+
 void ActivityRoom::Visit() {
-  d.world.LoadScene("Activity Room");
+  d.world.LoadScene(room_);
   d.Step(2);
 }
 

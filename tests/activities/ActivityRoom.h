@@ -21,6 +21,10 @@ class ActivityRoom : public ::testing::Test {
   // runs its first frame. Visit() loads it again, as coming back to the room does.
   void Build(const nlohmann::json& entries, const std::string& background = "sprites/washroom/washroom_bg_h1.svg");
   void Visit();
+  // The shipped room scene `name` instead; Visit() then loads it again.
+  void LoadRoom(const std::string& name);
+  // The view as the player has panned it, centred on x (within the room's limits).
+  void Look(float x);
   // Another scene, with nothing in it.
   void Leave();
 
@@ -46,6 +50,7 @@ class ActivityRoom : public ::testing::Test {
 
   HeadlessDriver d;
   nlohmann::json scene_;
+  std::string room_ = "Activity Room";
   std::string previousRoot_;
   Vec3 finger_;
 };

@@ -13,7 +13,7 @@ class CleaningTest : public ActivityRoom {
  protected:
   void SetUp() override {
     ActivityRoom::SetUp();
-    Build(WashroomEntries());
+    LoadRoom("4. Washroom Scene");
   }
 
   // Where a tool's pivot goes so that its cleaning shape (at `head` above the pivot, at the depth scale of
@@ -23,13 +23,19 @@ class CleaningTest : public ActivityRoom {
     return {at.x, at.y - head * scale, 0};
   }
   // Holds `tool` by `grip` (above its pivot) and moves its cleaning shape in and out of `mess` `strokes` times,
-  // coming from `away` to the side; the finger stays down.
-  void Strokes(SceneObject* tool, float grip, float head, SceneObject* mess, int strokes, float away = 3) {
+  // from `away` to the side the tool comes from; the finger stays down. With `over`, the tool is lifted on
+  // its way there, above what lies between.
+  void Strokes(SceneObject* tool, float grip, float head, SceneObject* mess, int strokes, float away = 3,
+               bool over = false) {
     Vec3 start = tool->position();
     Vec3 in = PivotFor(mess->position(), head);
-    Vec3 out = in + Vec3{-away, 0, 0};
+    Vec3 out = in + Vec3{start.x < in.x ? -away : away, 0, 0};
     Down(start + Vec3{0, grip, 0});
-    MoveTo(finger_ + (out - start), 4);
+    if (over) {
+      MoveTo(finger_ + Vec3{0, 3, 0}, 4);
+      MoveTo(finger_ + Vec3{out.x - start.x, 0, 0}, 6);
+    }
+    MoveTo(start + Vec3{0, grip, 0} + (out - start), 4);
     for (int i = 0; i < strokes; ++i) {
       MoveTo(finger_ + (in - out), 4);
       MoveTo(finger_ + (out - in), 4);
@@ -47,6 +53,7 @@ TEST_F(CleaningTest, TheMopShrinksAPuddleStrokeByStrokeAndTenStrokesCleanIt) {
   SceneObject* puddle = Find("Wet Floor/Puddle");
   SceneObject* marker = Find("Wet Floor/Marker");
   auto* tool = mop->GetComponent<CleaningHandler>();
+  Look(5);
 
   Strokes(mop, 2.5f, 0.44f, puddle, 1);
   EXPECT_TRUE(marker->activeSelf()) << "held: the marker over the puddle lights";
@@ -83,6 +90,7 @@ TEST_F(CleaningTest, TheMopShrinksAPuddleStrokeByStrokeAndTenStrokesCleanIt) {
 TEST_F(CleaningTest, TheBrushFadesTheCobwebAndTheSpongeFoamsOnDirtThatStays) {
   SceneObject* web = Find("Cobweb");
   SceneObject* brush = Find("Brush");
+  Look(10);
   Strokes(brush, 2.5f, 3.36f, web, 3);
   EXPECT_NEAR(web->GetComponent<SpriteView>()->color.a, 0.7f, 1e-5);
   EXPECT_TRUE(d.log.Contains("web"));
@@ -99,18 +107,19 @@ TEST_F(CleaningTest, TheBrushFadesTheCobwebAndTheSpongeFoamsOnDirtThatStays) {
   SceneObject* dirt = Find("Dirt");
   SceneObject* sponge = Find("Sponge");
   auto* foam = Get<ParticleEffect>("Dirt/Foam");
+  Look(-5);
   Strokes(sponge, 0.4f, 0.32f, dirt, 0);
-  MoveTo(finger_ + Vec3{3, 0, 0}, 4);  // in
+  MoveTo(finger_ + Vec3{-3, 0, 0}, 4);  // in
   EXPECT_TRUE(foam->isEmitting());
   EXPECT_TRUE(LoopPlaying());
   EXPECT_TRUE(GameManager::doOnce);
-  MoveTo(finger_ + Vec3{-3, 0, 0}, 4);  // out
+  MoveTo(finger_ + Vec3{3, 0, 0}, 4);  // out
   EXPECT_FALSE(foam->isEmitting());
   EXPECT_FALSE(LoopPlaying());
   EXPECT_FALSE(GameManager::doOnce);
   for (int i = 0; i < 12; ++i) {
-    MoveTo(finger_ + Vec3{3, 0, 0}, 3);
     MoveTo(finger_ + Vec3{-3, 0, 0}, 3);
+    MoveTo(finger_ + Vec3{3, 0, 0}, 3);
   }
   Up(finger_);
   EXPECT_EQ(dirt->localScale(), Vec3(1, 1, 1)) << "dirt is never gone";
@@ -121,10 +130,11 @@ TEST_F(CleaningTest, TheBrushFadesTheCobwebAndTheSpongeFoamsOnDirtThatStays) {
 TEST_F(CleaningTest, AToolOnTheWrongMessDoesNothingButLogTheTag) {
   SceneObject* dirt = Find("Dirt");
   SceneObject* puddle = Find("Wet Floor/Puddle");
+  Look(1.5f);
   Strokes(Find("Sponge"), 0.4f, 0.32f, puddle, 2);
   Up(finger_);
   Seconds(0.1f);
-  Strokes(Find("Mop"), 2.5f, 0.44f, dirt, 2);
+  Strokes(Find("Mop"), 2.5f, 0.44f, dirt, 2, 3, true);
   Up(finger_);
   EXPECT_EQ(dirt->localScale(), Vec3(1, 1, 1));
   EXPECT_EQ(puddle->localScale(), Vec3(1, 1, 1));
@@ -134,6 +144,7 @@ TEST_F(CleaningTest, AToolOnTheWrongMessDoesNothingButLogTheTag) {
 }
 
 TEST_F(CleaningTest, HoldingAToolLightsOnlyItsOwnMarkers) {
+  Look(6);
   Down(Find("Brush")->position() + Vec3{0, 2, 0});
   EXPECT_TRUE(Find("Cobweb/Marker")->activeSelf());
   EXPECT_FALSE(Find("Dirt/Marker")->activeSelf());
@@ -148,8 +159,9 @@ TEST_F(CleaningTest, HoldingAToolLightsOnlyItsOwnMarkers) {
 TEST_F(CleaningTest, AToolDroppedMidStrokeStopsItsSoundAndFoam) {
   SceneObject* sponge = Find("Sponge");
   auto* foam = Get<ParticleEffect>("Dirt/Foam");
+  Look(-5);
   Strokes(sponge, 0.4f, 0.32f, Find("Dirt"), 0);
-  MoveTo(finger_ + Vec3{3, 0, 0}, 4);
+  MoveTo(finger_ + Vec3{-3, 0, 0}, 4);
   ASSERT_TRUE(foam->isEmitting());
   Up(finger_);
   Seconds(0.2f);
@@ -160,8 +172,8 @@ TEST_F(CleaningTest, AToolDroppedMidStrokeStopsItsSoundAndFoam) {
       << "the sponge lies in the dirt";
 
   Down(sponge->position() + Vec3{0, 0.4f, 0});
-  MoveTo(finger_ + Vec3{-3, 0, 0}, 4);
   MoveTo(finger_ + Vec3{3, 0, 0}, 4);
+  MoveTo(finger_ + Vec3{-3, 0, 0}, 4);
   EXPECT_TRUE(foam->isEmitting());
   EXPECT_TRUE(LoopPlaying());
   Up(finger_);
@@ -170,14 +182,16 @@ TEST_F(CleaningTest, AToolDroppedMidStrokeStopsItsSoundAndFoam) {
 // Leaving the room while a tool scrubs leaves nothing behind for the next visit: the first stroke there
 // starts the loop again.
 TEST_F(CleaningTest, LeavingTheRoomMidStrokeLeavesTheLoopFlagClear) {
+  Look(-5);
   Strokes(Find("Sponge"), 0.4f, 0.32f, Find("Dirt"), 0);
-  MoveTo(finger_ + Vec3{3, 0, 0}, 4);
+  MoveTo(finger_ + Vec3{-3, 0, 0}, 4);
   ASSERT_TRUE(GameManager::doOnce);
   Leave();
   Up(finger_);
   EXPECT_FALSE(GameManager::doOnce);
 
   Visit();
+  Look(-5);
   int before = d.sound.Count("play", "sounds/sponge_foam.wav");
   Strokes(Find("Sponge"), 0.4f, 0.32f, Find("Dirt"), 1);
   EXPECT_EQ(d.sound.Count("play", "sounds/sponge_foam.wav"), before + 1);

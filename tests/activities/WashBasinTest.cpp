@@ -14,7 +14,8 @@ class WashBasinTest : public ActivityRoom {
  protected:
   void SetUp() override {
     ActivityRoom::SetUp();
-    Build(WashroomEntries());
+    LoadRoom("4. Washroom Scene");
+    Look(10);
     basin = Get<WashBasinScript>("Washbasin");
     water = Find("Washbasin/Basin Water");
     puddle = Find("Washbasin/Puddle");
