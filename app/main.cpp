@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/SceneFlow.h"
 #include "platform/ads/LocalAdsService.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/SoundOutput.h"
@@ -68,7 +69,8 @@ const char* kUsage =
     "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   which display and sound system SDL uses\n"
     "\n"
     "Keys: F1 debug overlay, F11 fullscreen, Ctrl+Q quits; Escape quits too while no scene uses it as\n"
-    "the back key. Closing the window, Ctrl+C and SIGTERM end the game as well.\n";
+    "the back key. Closing the window, Ctrl+C and SIGTERM end the game as well. Quitting in a room saves it,\n"
+    "as leaving it through a door would; a headless run whose frames or script run out does not.\n";
 
 // The arguments, read one by one. Every mistake ends the run here with a message and status 2, so the game
 // never starts on something other than what was asked.
@@ -264,6 +266,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Leaving the game leaves the room: closing the window, Ctrl+Q or SIGTERM save it as a door would.
+  options.onQuit = [] { ph::SaveRoomBeforeQuitting(); };
   ph::SdlFrontEnd frontEnd;
   int status = frontEnd.Open(options) ? frontEnd.Run(world) : 1;
   ph::Application::SetLinkOpener(nullptr);

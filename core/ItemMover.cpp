@@ -169,19 +169,31 @@ void ItemMover::OnTouchEnded() {
 
 TimedTask ItemMover::Release() {
   co_await WaitSeconds(0.05);
-  if (SceneObject* o = selectedItem.get()) {
-    Ref<SceneObject> keep(o);
-    auto* item = o->GetComponent<Interactable>();
-    selectedItem = nullptr;
-    if (item) {
-      Ref<Interactable> itemRef(item);
-      item->EndAction();
-      if (itemRef) item->InteractedWith();
-    }
-    if (keep)
-      for (PlacingObjectData* area : keep->GetComponentsInChildren<PlacingObjectData>(true))
-        if (auto* shape = area->sceneObject().GetComponent<HitShape>()) shape->SetEnabled(true);
+  DropSelectedItem();
+  CameraController::stop = false;
+  stop = false;
+}
+
+void ItemMover::DropSelectedItem() {
+  SceneObject* o = selectedItem.get();
+  if (!o) return;
+  Ref<SceneObject> keep(o);
+  auto* item = o->GetComponent<Interactable>();
+  selectedItem = nullptr;
+  if (item) {
+    Ref<Interactable> itemRef(item);
+    item->EndAction();
+    if (itemRef) item->InteractedWith();
   }
+  if (keep)
+    for (PlacingObjectData* area : keep->GetComponentsInChildren<PlacingObjectData>(true))
+      if (auto* shape = area->sceneObject().GetComponent<HitShape>()) shape->SetEnabled(true);
+}
+
+void ItemMover::FinishDragNow() {
+  if (!selectedItem) return;
+  for (SpriteView* v : selectedItem->GetComponentsInChildren<SpriteView>(true)) v->sortingLayerName = "Default_Layer";
+  DropSelectedItem();
   CameraController::stop = false;
   stop = false;
 }

@@ -34,6 +34,9 @@ class ItemMover : public Behaviour {
   void OnTouchBegin(Vec3 mosPos);
   void OnTouchMoved();
   void OnTouchEnded();
+  // Lets go of the dragged item at once, where it is, as a release would: its drop resolves now. Whoever must
+  // record the room (the room saver) calls it, so that nothing is recorded in the finger.
+  void FinishDragNow();
   // Uniform scale by height: minScaling at y >= 0 growing to maxScaling at BottomYLimit and below.
   void ChangeMyScaleAccordingToWorld(SceneObject* objectToScale);
   // The same rule for any height.
@@ -49,6 +52,8 @@ class ItemMover : public Behaviour {
 
  private:
   TimedTask Release();
+  // The release's drop: the selected item is let go and resolves where it lands.
+  void DropSelectedItem();
   Vec3 PointerWorld(Vec3 screen) const;
 };
 

@@ -19,7 +19,8 @@ void ScreenFader::OnCreated() { instance = this; }
 void ScreenFader::sceneLoaded(int direction) { FadingDirection = direction; }
 
 void ScreenFader::OnFrame() {
-  a = std::clamp(a + static_cast<float>(FadingDirection) * FadingSpeed * world().time.deltaTime, 0.0f, 1.0f);
+  // Real frame time: a pop-up that pauses the game (time scale 0) at a scene's start is not left half covered.
+  a = std::clamp(a + static_cast<float>(FadingDirection) * FadingSpeed * world().time.unscaledDeltaTime, 0.0f, 1.0f);
 }
 
 void ScreenFader::OnOverlay(Overlay& overlay) {

@@ -8,7 +8,8 @@ namespace ph {
 
 // A picture over the whole screen whose alpha covers the scene's arrival and departure: a scene starts covered
 // and clears; the scene changers set FadingDirection to 1 and wait FadingSpeed seconds before they leave. The
-// alpha moves in the frame step (frame time), so every run fades alike; the overlay pass only draws it.
+// alpha moves in the frame step (real frame time, so a paused game still clears), so every run fades alike; the
+// overlay pass only draws it.
 class ScreenFader : public Behaviour, public OverlayDrawer {
   PH_COMPONENT_TYPE(ScreenFader)
  public:

@@ -4,22 +4,19 @@
 #include <cmath>
 #include <string>
 
+#include "ads/MobAdsNetwork.h"
 #include "flow/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/RunStatic.h"
 #include "platform/scene/World.h"
+#include "progress/GameManager.h"
 
 namespace ph {
 
 PH_DEFINE_COMPONENT(LoadingScene, Behaviour, LoadingBar, LoadingTime, barFilled, percentageText, numText, adsText,
                     interstitialLoaded, resultant)
 PH_RUN_STATIC(int, LoadingScene::SceneNumber, 0);
-
-namespace {
-// Whether an interstitial is due at the end of this loading screen. Nothing shows advertisements yet, so none is.
-bool AdvertisementDue() { return false; }
-}  // namespace
 
 void LoadingScene::LoadScene(int sceneNumber) {
   World* world = World::current();
@@ -37,7 +34,11 @@ void LoadingScene::OnStarted() {
   SetFill(0);
   barFilled = false;
   LoadingTime = 0.3f;
-  bool due = AdvertisementDue();
+  if (GameManager::mobAdsInitialized && MobAdsNetwork::instance) {
+    Log("show banner from loading");
+    MobAdsNetwork::instance->showBanner();
+  }
+  bool due = GameManager::showAds;
   if (numText) numText->SetActive(!due);
   if (adsText) adsText->SetActive(due);
   interstitialLoaded = false;
@@ -56,6 +57,11 @@ void LoadingScene::OnFrame() {
     }
   } else if (!barFilled) {
     barFilled = true;
+    if (GameManager::showAds) {
+      // Shown only when one is loaded; the flag goes either way.
+      if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
+      GameManager::showAds = false;
+    }
     CoverScreen();
     goToNextScene();
   }

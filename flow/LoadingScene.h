@@ -7,7 +7,8 @@ namespace ph {
 
 // The loading screen between the menus and the rooms: its bar fills in steps of a tenth for about three seconds,
 // the label counts the percentage, and when the bar is full the scene of SceneNumber (the scene table) replaces
-// it. A number outside the table leads to the main menu.
+// it. A number outside the table leads to the main menu. It shows the banner once the ads are initialised, and
+// when GameManager::showAds is set it says an advertisement comes and shows the interstitial at the end.
 class LoadingScene : public Behaviour {
   PH_COMPONENT_TYPE(LoadingScene)
  public:

@@ -1,6 +1,8 @@
 #include "flow/SceneFlow.h"
 
 #include "effects/ScreenFader.h"
+#include "progress/GameManager.h"
+#include "roomstate/StateSaverAndLoader.h"
 
 namespace ph {
 
@@ -21,6 +23,14 @@ double CoverSeconds() {
   return ScreenFader::kDefaultFadingSpeed;
 }
 
-void SaveRoomState() {}
+void SaveRoomState() {
+  if (StateSaverAndLoader* saver = StateSaverAndLoader::instance.get()) saver->SaveTheState();
+}
+
+void SaveRoomBeforeQuitting() {
+  if (!StateSaverAndLoader::instance) return;
+  SaveRoomState();
+  GameManager::stateSaved = true;
+}
 
 }  // namespace ph

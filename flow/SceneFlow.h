@@ -20,5 +20,7 @@ void CoverScreen();
 double CoverSeconds();
 // Saves the room through its saver; a scene without one (a menu, a bare test scene) saves nothing.
 void SaveRoomState();
+// Quitting the game leaves the room as a door would: it is saved (the front end's quit hook).
+void SaveRoomBeforeQuitting();
 
 }  // namespace ph

@@ -96,6 +96,9 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
         return fail("expected 'key back', 'key escape' or 'key f1'");
       l.op = Op::Key;
       l.text = w[1];
+    } else if (verb == "quit") {
+      if (w.size() != 1) return fail("expected 'quit' alone");
+      l.op = Op::Quit;
     } else if (verb == "screenshot") {
       if (w.size() > 2) return fail("expected 'screenshot' or 'screenshot LABEL'");
       l.op = Op::Shot;
@@ -249,6 +252,10 @@ void InputScript::Run(const Line& l, World& world, FrameActions& actions) {
       break;
     case Op::Shot:
       actions.screenshots.push_back(l.text);
+      break;
+    case Op::Quit:
+      actions.quit = true;
+      yield_ = true;
       break;
   }
 }

@@ -24,6 +24,7 @@ class InputScript {
   struct FrameActions {
     std::vector<std::string> screenshots;  // labels ("" when none) of marks taken after this frame is drawn
     bool toggleDebug = false;
+    bool quit = false;  // end the run as closing the window does
   };
   // Runs the lines due at the start of this frame and feeds their input into `world`.
   FrameActions BeginFrame(World& world);
@@ -44,7 +45,8 @@ class InputScript {
     Wait,
     WaitSeconds,
     Key,
-    Shot
+    Shot,
+    Quit
   };
   struct Line {
     Op op;

@@ -257,13 +257,22 @@ int SdlFrontEnd::Run(World& world) {
   if (options_.headless && total < 0 && !options_.script) total = 120;
   double last = NowMs();
   SyncScreen(world);
+  bool quit = false;  // the player ended the run (rather than the frames or the script running out)
   while (running) {
     if (total >= 0 && frame >= total) break;
     if (options_.headless && total < 0 && options_.script->finished()) break;
     PumpEvents(world, running);
-    if (!running) break;
+    if (!running) {
+      quit = true;
+      break;
+    }
     InputScript::FrameActions actions;
     if (options_.script) actions = options_.script->BeginFrame(world);
+    if (actions.quit) {
+      Log("Script: quitting");
+      quit = true;
+      break;
+    }
     if (actions.toggleDebug) frameOptions.debugOverlay = !frameOptions.debugOverlay;
     SyncScreen(world);
     double now = NowMs();
@@ -302,8 +311,12 @@ int SdlFrontEnd::Run(World& world) {
       if (wait > 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
     }
     ++frame;
-    if (Application::quitRequested() || backQuits) running = false;
+    if (Application::quitRequested() || backQuits) {
+      running = false;
+      quit = true;
+    }
   }
+  if (quit && options_.onQuit) options_.onQuit();
   if (!options_.screenshot.empty() && frame > 0) {
     if (window_) renderer_->Draw(shown_);  // what was presented is not there to read back
     if (!TakeScreenshot(options_.screenshot)) status = 1;

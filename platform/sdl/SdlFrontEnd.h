@@ -26,6 +26,10 @@ struct FrontEndOptions {
   std::string screenshot;  // the last frame goes here; script marks go beside it, numbered
   std::string state;       // a state snapshot of the end goes here; script marks go beside it, numbered alike
   InputScript* script = nullptr;
+  // Called once after the last frame when the run ends because the player quit: the window closed (also
+  // Ctrl+C and SIGTERM), Ctrl+Q, the back key that nothing asked for, Application::Quit, a script's `quit`.
+  // Not when the frames or the script ran out. The world is still whole; the game saves what it must.
+  std::function<void()> onQuit;
   double startedAtMs = -1;  // SdlFrontEnd::ClockMs() when the program started; Open's time if unset
   // Asked with the video driver SDL gave before a window opens; tests swap it to open windows on "dummy".
   std::function<bool(const std::string& driver)> displayCheck = VideoDriverShowsWindows;

@@ -154,6 +154,19 @@ void MotionTween::PlayAll(SceneObject& o) {
 void MotionTween::KillAll(SceneObject& o) {
   TweenManager::Of(o.world()).ForEach(o, [](TweenState& s) { s.killed = true; });
 }
+void MotionTween::CompleteAll(SceneObject& o) {
+  // Taken first: the callbacks may start tweens, which the list must not see.
+  std::vector<std::shared_ptr<TweenState>> running;
+  TweenManager::Of(o.world()).ForEachShared(o, [&](const std::shared_ptr<TweenState>& s) { running.push_back(s); });
+  for (auto& s : running) {
+    if (s->killed || s->completed || s->paused) continue;
+    s->elapsed = s->duration;
+    s->completed = true;
+    s->apply(1.0f);
+    if (s->onComplete && s->target) s->onComplete();
+  }
+}
+
 int MotionTween::CountFor(SceneObject& o) {
   int n = 0;
   TweenManager::Of(o.world()).ForEach(o, [&](TweenState& s) {
@@ -170,6 +183,12 @@ MotionTween TweenManager::Add(std::shared_ptr<TweenState> s) {
 void TweenManager::ForEach(const SceneObject& target, const std::function<void(TweenState&)>& fn) {
   for (auto& s : tweens_)
     if (s->target.get() == &target) fn(*s);
+}
+
+void TweenManager::ForEachShared(const SceneObject& target,
+                                 const std::function<void(const std::shared_ptr<TweenState>&)>& fn) {
+  for (auto& s : tweens_)
+    if (s->target.get() == &target) fn(s);
 }
 
 void TweenManager::Update() {

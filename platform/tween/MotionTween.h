@@ -64,6 +64,9 @@ class MotionTween {
   static void PauseAll(SceneObject& o);
   static void PlayAll(SceneObject& o);
   static void KillAll(SceneObject& o);
+  // Runs the object's tweens to their ends now, completion callbacks included, as if their time were up.
+  // Paused tweens stay where they are; tweens the callbacks start run on as usual.
+  static void CompleteAll(SceneObject& o);
   static int CountFor(SceneObject& o);
 
  private:

@@ -18,6 +18,7 @@ class TweenManager : public WorldModule {
   void Update();
   size_t Count() const;
   void ForEach(const SceneObject& target, const std::function<void(TweenState&)>& fn);
+  void ForEachShared(const SceneObject& target, const std::function<void(const std::shared_ptr<TweenState>&)>& fn);
   void Clear() { tweens_.clear(); }
 
   Phase phase() const override { return Phase::Tweens; }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <limits>
 
+#include "flow/BackButtonScript.h"
 #include "flow/DoorScript.h"
 #include "platform/assets/Assets.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -20,8 +21,9 @@ TEST(TouchSoakTest, RandomTouchesAtExtremePlacesLeaveTheBedroomPlaying) {
   HeadlessDriver d;
   d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
   ASSERT_TRUE(d.LoadScene("3. Bedroom Scene"));
-  // The soak stays in the bedroom: its doors would lead out of it.
+  // The soak stays in the bedroom: its doors and the back key would lead out of it.
   for (DoorScript* door : d.world.FindObjectsOfType<DoorScript>(true)) door->SetEnabled(false);
+  for (BackButtonScript* back : d.world.FindObjectsOfType<BackButtonScript>(true)) back->SetEnabled(false);
 
   soak::TouchScript touches = soak::MakeTouchScript(20261224, 20000);
   InputScript script;

@@ -94,6 +94,70 @@ TEST(FrontEndTest, AHeadlessRunWritesEveryScreenshotMarkAndTheLastFrame) {
   EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "x.png not written"));
 }
 
+// The game saves the room it is in when the player quits; a run that only runs out of frames is no quitting.
+TEST(FrontEndTest, QuittingCallsTheQuitHookOnceAndRunningOutDoesNot) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  World world;
+  world.MakeCurrent();
+  SceneObject* cam = world.CreateObject("Main Camera");
+  cam->AddComponent<Camera>();
+  int quits = 0;
+  long frameAtQuit = -1;
+  FrontEndOptions options;
+  options.headless = true;
+  options.width = 64;
+  options.height = 36;
+  options.onQuit = [&] {
+    ++quits;
+    frameAtQuit = world.time.frameCount;
+  };
+  InputScript quitting;
+  ASSERT_TRUE(quitting.Parse("wait 3\nquit\nwait 50\n", "quit", nullptr));
+  options.script = &quitting;
+  {
+    SdlFrontEnd frontEnd;
+    ASSERT_TRUE(frontEnd.Open(options));
+    EXPECT_EQ(frontEnd.Run(world), 0);
+  }
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(frameAtQuit, 3) << "with the world as the last frame left it";
+
+  InputScript waiting;
+  ASSERT_TRUE(waiting.Parse("wait 3\n", "wait", nullptr));
+  options.script = &waiting;
+  {
+    SdlFrontEnd frontEnd;
+    ASSERT_TRUE(frontEnd.Open(options));
+    EXPECT_EQ(frontEnd.Run(world), 0);
+  }
+  options.script = nullptr;
+  options.frames = 2;
+  {
+    SdlFrontEnd frontEnd;
+    ASSERT_TRUE(frontEnd.Open(options));
+    EXPECT_EQ(frontEnd.Run(world), 0);
+  }
+  EXPECT_EQ(quits, 1);
+
+  // Ctrl+Q and the window closing (SIGTERM and Ctrl+C come as that) do call it.
+  for (bool closeWindow : {true, false}) {
+    options.frames = 100;
+    SdlFrontEnd frontEnd;
+    ASSERT_TRUE(frontEnd.Open(options));
+    SDL_Event e{};
+    if (closeWindow) {
+      e.type = SDL_QUIT;
+    } else {
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = SDLK_q;
+      e.key.keysym.mod = KMOD_LCTRL;
+    }
+    SDL_PushEvent(&e);
+    EXPECT_EQ(frontEnd.Run(world), 0);
+  }
+  EXPECT_EQ(quits, 3);
+}
+
 TEST(FrontEndTest, SdlEventsBecomeInputWithTheOriginAtTheBottomLeft) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   World world;

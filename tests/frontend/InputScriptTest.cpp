@@ -101,6 +101,18 @@ TEST_F(InputScriptTest, TheBackKeyIsHeldForOneFrameAndF1AsksForTheDebugOverlay) 
   EXPECT_EQ(marks, std::vector<std::string>{"4:debug"});
 }
 
+TEST_F(InputScriptTest, QuitEndsTheScriptWhereItStands) {
+  std::string error;
+  ASSERT_TRUE(script.Parse("wait 2\nquit\ntap 1 1\n", "test.script", &error)) << error;
+  int quitAt = 0;
+  for (frame = 1; frame < 10 && !quitAt; ++frame) {
+    if (script.BeginFrame(d.world).quit) quitAt = frame;
+    d.Step();
+  }
+  EXPECT_EQ(quitAt, 3);
+  EXPECT_TRUE(seen.empty()) << "nothing after it runs";
+}
+
 TEST_F(InputScriptTest, BadLinesAreRejectedWithTheirLineNumber) {
   struct Case {
     const char* text;
@@ -128,6 +140,7 @@ TEST_F(InputScriptTest, BadLinesAreRejectedWithTheirLineNumber) {
       {"wait 216001\n", "test.script:1: 'wait 216001' is too long: at most 216000 frames"},
       {"wait 1e30s\n", "test.script:1: 'wait 1e30s' is too long: at most 3600 seconds"},
       {"wait infs\n", "test.script:1: bad number of seconds 'infs'"},
+      {"quit now\n", "test.script:1: expected 'quit' alone"},
   };
   for (const auto& c : cases) {
     InputScript s;

@@ -4,12 +4,15 @@
 // findings in playhouse_tests.
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
 
-#include "platform/headless/HeadlessDriver.h"
 #include "platform/assets/Assets.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/scenefile/SceneLoader.h"
 
 namespace ph::test {
@@ -23,6 +26,9 @@ inline std::string CheckSceneInput(std::span<const std::uint8_t> data, const std
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   }
   std::string problem;
+  // Scenes read and write preferences as they start: a folder of their own, never the player's.
+  DataFolder::SetOverride(file + ".data");
+  PreferencesStore::ResetShared();
   {
     HeadlessDriver d;  // its log capture keeps the lines off stderr
     bool ok = AddSceneFile(d.world, file);
@@ -38,6 +44,10 @@ inline std::string CheckSceneInput(std::span<const std::uint8_t> data, const std
     if (!ok && d.world.ObjectCount() != 0) problem = "a refused file left objects behind";
   }
   Assets::Clear();  // names from the input would otherwise pile up in the cache
+  PreferencesStore::ResetShared();
+  DataFolder::SetOverride("");
+  std::error_code ec;
+  std::filesystem::remove_all(file + ".data", ec);
   return problem;
 }
 
