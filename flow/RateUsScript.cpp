@@ -42,8 +42,9 @@ void RateUsScript::TweenDim(float alpha, std::function<void()> done) {
     if (done) done();
     return;
   }
+  // The layer keeps its own colour (a picture's tint or a plain dark one); only how much it covers changes.
   Ref<UiImage> image = blackTexture;
-  Color from = image->color, to{1, 1, 1, alpha};
+  Color from = image->color, to{from.r, from.g, from.b, alpha};
   MotionTween::Custom(image->sceneObject(), 0.5f, [image, from, to](float t) {
     if (image) image->color = Color::Lerp(from, to, t);
   }).OnComplete([done] {

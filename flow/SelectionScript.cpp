@@ -62,8 +62,9 @@ void SelectionScript::DroppedIn() {
 }
 
 void SelectionScript::OnFrame() {
-  // Held, the key would ask again every frame; once is enough.
-  if (world().input.GetBackKey() && !backAsked_) {
+  // Once, when the key goes down: held, it would ask again every frame, and a key still held from the room's
+  // back key would carry on to the menu.
+  if (world().input.GetBackKeyDown() && !backAsked_) {
     backAsked_ = true;
     LoadingScene::LoadScene(0);
   }

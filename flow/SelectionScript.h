@@ -9,8 +9,8 @@ namespace ph {
 // The house selection: the house pictures drop into view and become tappable (the second house, named
 // "House No 2", only once "HouseUnlocked" is 1); a tap records the house, withdraws the pictures and opens
 // the picture's first room through the loading screen. Entering it makes the run's first star distribution.
-// The back key leads to the main menu, asked for once. Built for pictures that start above the view with
-// their AnimationPlayers disabled and not interactable, and a title whose SpriteView starts transparent.
+// The back key leads to the main menu, asked for once, when it goes down. Built for pictures that start above the view
+// with their AnimationPlayers disabled and not interactable, and a title whose SpriteView starts transparent.
 class SelectionScript : public Behaviour {
   PH_COMPONENT_TYPE(SelectionScript)
  public:
