@@ -1,6 +1,10 @@
 #include "platform/headless/HeadlessDriver.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/SoundOutput.h"
@@ -8,6 +12,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/RunState.h"
 #include "platform/pointer/PointerRouter.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/render/FrameCollector.h"
 #include "platform/scene/Fields.h"
 #include "platform/scenefile/SceneLoader.h"
@@ -19,6 +25,25 @@ namespace ph {
 HeadlessDriver::NewRun::NewRun() {
   RunState::Reset();
   Random::Seed(1);
+  if (DataFolder::HasOverride()) return;
+  static std::atomic<int> serial{0};
+  ownDataFolder = (std::filesystem::temp_directory_path() /
+                   ("playhouse-run-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)))
+                      .string();
+  std::error_code ec;
+  std::filesystem::remove_all(ownDataFolder, ec);
+  DataFolder::SetOverride(ownDataFolder);
+  PreferencesStore::ResetShared();
+}
+
+HeadlessDriver::NewRun::~NewRun() {
+  if (ownDataFolder.empty()) return;
+  if (DataFolder::Path() == ownDataFolder) {
+    DataFolder::SetOverride("");
+    PreferencesStore::ResetShared();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(ownDataFolder, ec);
 }
 
 HeadlessDriver::HeadlessDriver(float ft, int w, int h) : log(false), ui(world), frameTime(ft) {

@@ -17,13 +17,20 @@ namespace ph {
 // at screen coordinates (pixels, origin bottom left), the interface layer and pointer routing, captured log
 // lines, recorded sound calls, and the outside services pumped each frame: web requests go to a recording
 // client that answers only what the test answers (UseHttp puts a real one in), ads to the local service. The
-// network counts as reachable until a test says otherwise (Application::SetNetworkReachable).
+// network counts as reachable until a test says otherwise (Application::SetNetworkReachable). Saved data goes
+// to a fresh folder of the driver's own unless DataFolder has an override (tests/support/TempDataFolder).
 // Starting a driver starts a new run: run-wide state (RunState) goes back to its start values before the
 // driver's world is built. One game world runs at a time.
 class HeadlessDriver {
+  // Also gives the run a data folder of its own (empty, removed at the end) unless one was chosen, so no
+  // run reads what another left behind.
   struct NewRun {
     NewRun();
-  } newRun_;  // first of all
+    ~NewRun();
+    NewRun(const NewRun&) = delete;
+    NewRun& operator=(const NewRun&) = delete;
+    std::string ownDataFolder;
+  } newRun_;  // first of all, gone last
 
  public:
   explicit HeadlessDriver(float frameTime = 1.0f / 60.0f, int screenWidth = 1280, int screenHeight = 720);

@@ -20,6 +20,8 @@ std::string g_override;
 
 void DataFolder::SetOverride(const std::string& folder) { g_override = folder; }
 
+bool DataFolder::HasOverride() { return !g_override.empty(); }
+
 std::string DataFolder::Path() {
   if (!g_override.empty()) return g_override;
   if (const char* env = std::getenv("PLAYHOUSE_DATA_DIR"); env && *env) return env;

@@ -9,9 +9,10 @@ namespace ph {
 class DataFolder {
  public:
   static void SetOverride(const std::string& folder);  // from the command line; empty clears it
-  static std::string Path();                           // resolved, not created
-  static std::string Ensure();                         // resolved and created; empty if that failed
-  static std::string File(const std::string& name);    // a file in the folder
+  static bool HasOverride();
+  static std::string Path();                         // resolved, not created
+  static std::string Ensure();                       // resolved and created; empty if that failed
+  static std::string File(const std::string& name);  // a file in the folder
   // Makes the folder and tries a file in it: false, with the reason, when saved data could not live there.
   static bool Check(std::string* why);
 };

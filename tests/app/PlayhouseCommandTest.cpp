@@ -29,10 +29,14 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// Runs a shell command with no display and no sound device; a run that hangs is stopped after 20 s (124).
+// Runs a shell command with no display and no sound device, and saved data in a folder of this test process
+// (never the player's); a run that hangs is stopped after 20 s (124).
 Result Shell(const std::string& command) {
-  std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 sh -c " +
-                     Quote(command) + " 2>&1";
+  static const std::string data =
+      (std::filesystem::temp_directory_path() / ("playhouse-command-" + std::to_string(::getpid()))).string();
+  std::string line =
+      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYHOUSE_DATA_DIR=" +
+      Quote(data) + " timeout 20 sh -c " + Quote(command) + " 2>&1";
   Result r;
   FILE* p = popen(line.c_str(), "r");
   if (!p) return r;
