@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -66,42 +67,64 @@ void AssetPaths(const json& value, std::set<std::string>& out) {
   }
 }
 
-// The box around what an item draws: its own sprites and those below it that belong to it (not to another
-// item placed on it), shown ones only.
-bool DrawnBounds(SceneObject& item, Bounds& out) {
+// A box in the item's own frame, so a turned item is measured along its own length.
+struct Box {
   bool any = false;
-  Vec3 lo, hi;
-  auto take = [&](const Bounds& b) {
-    if (b.size.x <= 0 || b.size.y <= 0) return;
-    lo = any ? Vec3{std::min(lo.x, b.min().x), std::min(lo.y, b.min().y), 0} : Vec3{b.min().x, b.min().y, 0};
-    hi = any ? Vec3{std::max(hi.x, b.max().x), std::max(hi.y, b.max().y), 0} : Vec3{b.max().x, b.max().y, 0};
+  Vec2 lo, hi;
+  void Take(Vec2 p) {
+    lo = any ? Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)} : p;
+    hi = any ? Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)} : p;
     any = true;
+  }
+};
+
+// What an item draws: its own sprites and those below it that belong to it (not to another item or an area
+// placed on it), shown ones only.
+Box DrawnBox(SceneObject& item) {
+  Box box;
+  auto take = [&](const SceneObject& o, Vec2 min, Vec2 max) {
+    if (max.x <= min.x || max.y <= min.y) return;
+    for (Vec2 corner : {min, max, Vec2{min.x, max.y}, Vec2{max.x, min.y}}) {
+      Vec3 local = item.InverseTransformPoint(o.TransformPoint({corner.x, corner.y, 0}));
+      box.Take({local.x, local.y});
+    }
   };
   std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
     if (&o != &item && (!o.activeSelf() || o.GetComponent<Interactable>() || o.GetComponent<PlacingObjectData>()))
       return;
     for (SpriteView* s : o.GetComponents<SpriteView>())
-      if (s->enabled() && s->sprite && !s->isMask && s->color.a > 0) take(s->bounds());
+      if (s->enabled() && s->sprite && !s->isMask && s->color.a > 0) {
+        Vec2 min, max;
+        s->LocalRect(min, max);
+        take(o, min, max);
+      }
     for (SkinnedSpriteView* s : o.GetComponents<SkinnedSpriteView>())
-      if (s->enabled() && s->sprite && s->color.a > 0) take(s->bounds());
+      if (s->enabled() && s->sprite && s->color.a > 0) {
+        Bounds b = s->bounds();  // skinned parts bend: their world box, brought into the item's frame
+        Vec3 a = o.InverseTransformPoint(b.min()), c = o.InverseTransformPoint(b.max());
+        take(o, {std::min(a.x, c.x), std::min(a.y, c.y)}, {std::max(a.x, c.x), std::max(a.y, c.y)});
+      }
     for (SceneObject* child : o.children()) walk(*child);
   };
   walk(item);
-  if (any) out = Bounds::FromMinMax(lo, hi);
-  return any;
+  return box;
 }
 
-bool TouchBounds(SceneObject& item, Bounds& out) {
-  bool any = false;
-  Vec3 lo, hi;
+// Where a finger picks the item: its own shapes, in its own frame.
+Box TouchBox(SceneObject& item) {
+  Box box;
   for (HitShape* h : item.GetComponents<HitShape>()) {
-    Bounds b = h->bounds();
-    lo = any ? Vec3{std::min(lo.x, b.min().x), std::min(lo.y, b.min().y), 0} : b.min();
-    hi = any ? Vec3{std::max(hi.x, b.max().x), std::max(hi.y, b.max().y), 0} : b.max();
-    any = true;
+    if (h->shape == ShapeKind::Circle) {
+      box.Take(h->offset - Vec2{h->radius, h->radius});
+      box.Take(h->offset + Vec2{h->radius, h->radius});
+    } else if (h->shape == ShapeKind::Box) {
+      box.Take(h->offset - h->size * 0.5f);
+      box.Take(h->offset + h->size * 0.5f);
+    } else {
+      for (Vec2 p : h->points) box.Take(p + h->offset);
+    }
   }
-  if (any) out = Bounds::FromMinMax(lo, hi);
-  return any;
+  return box;
 }
 
 template <class T>
@@ -153,18 +176,23 @@ TEST_P(SceneCheckTest, LoadsWholeWithEveryReferenceAndAsset) {
 TEST_P(SceneCheckTest, EveryItemIsPickedWhereItIsDrawn) {
   for (Interactable* item : d.world.FindObjectsOfType<Interactable>(true)) {
     SceneObject& o = item->sceneObject();
-    Bounds drawn, touch;
-    if (!DrawnBounds(o, drawn)) continue;  // nothing drawn, nothing to miss
+    Box drawn = DrawnBox(o);
+    if (!drawn.any) continue;  // nothing drawn, nothing to miss
     if (KnownGap(kTouchAreaGaps, GetParam().scene, o.Path())) continue;
-    ASSERT_TRUE(TouchBounds(o, touch)) << Where() << ": " << o.Path() << " draws but has no touch area";
-    // The art's rectangle has a transparent margin, and a fingertip is about a tenth of a unit wide: the area
-    // may stop that much short of the rectangle's edges.
-    const float slack = 0.15f;
-    EXPECT_TRUE(touch.min().x <= drawn.min().x + slack && touch.min().y <= drawn.min().y + slack &&
-                touch.max().x >= drawn.max().x - slack && touch.max().y >= drawn.max().y - slack)
-        << Where() << ": " << o.Path() << " draws [" << drawn.min().x << ", " << drawn.min().y << "] - ["
-        << drawn.max().x << ", " << drawn.max().y << "], is picked in [" << touch.min().x << ", " << touch.min().y
-        << "] - [" << touch.max().x << ", " << touch.max().y << "]";
+    Box touch = TouchBox(o);
+    ASSERT_TRUE(touch.any) << Where() << ": " << o.Path() << " draws but has no touch area";
+    // The art's rectangle has a transparent margin (a tenth or so of its size), and a fingertip is about a
+    // tenth of a unit wide: the area may stop that much short of the rectangle's edges.
+    Vec3 scale = o.lossyScale();
+    auto Slack = [](float extent, float scale) {
+      return std::max(0.15f / std::max(std::fabs(scale), 1e-3f), 0.12f * extent);
+    };
+    Vec2 slack{Slack(drawn.hi.x - drawn.lo.x, scale.x), Slack(drawn.hi.y - drawn.lo.y, scale.y)};
+    EXPECT_TRUE(touch.lo.x <= drawn.lo.x + slack.x && touch.lo.y <= drawn.lo.y + slack.y &&
+                touch.hi.x >= drawn.hi.x - slack.x && touch.hi.y >= drawn.hi.y - slack.y)
+        << Where() << ": " << o.Path() << " draws [" << drawn.lo.x << ", " << drawn.lo.y << "] - [" << drawn.hi.x
+        << ", " << drawn.hi.y << "] in its own frame, is picked in [" << touch.lo.x << ", " << touch.lo.y << "] - ["
+        << touch.hi.x << ", " << touch.hi.y << "]";
   }
 }
 
@@ -175,7 +203,8 @@ TEST_P(SceneCheckTest, TheRoomSaverListsEverySaveableObject) {
     EXPECT_TRUE(savers.empty()) << Where() << ": only rooms are saved";
     return;
   }
-  if (savers.empty() && KnownGap(kRoomsWithoutSaver, scene, "")) GTEST_SKIP() << KnownGapReason(kRoomsWithoutSaver, scene, "");
+  if (savers.empty() && KnownGap(kRoomsWithoutSaver, scene, ""))
+    GTEST_SKIP() << KnownGapReason(kRoomsWithoutSaver, scene, "");
   ASSERT_EQ(savers.size(), 1u) << Where() << ": one room saver";
   StateSaverAndLoader& saver = *savers[0];
 
@@ -227,8 +256,7 @@ TEST_P(SceneCheckTest, NothingLogsAnErrorInTheFirstTenSeconds) {
   d.log.Clear();
   d.StepSeconds(10);
   for (const LogLine& line : d.log.Lines())
-    EXPECT_NE(line.level, LogLevel::Error) << Where() << ", then in " << d.world.activeSceneName() << ": "
-                                           << line.text;
+    EXPECT_NE(line.level, LogLevel::Error) << Where() << ", then in " << d.world.activeSceneName() << ": " << line.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedScenes, SceneCheckTest, ::testing::ValuesIn(Cases()), CaseName);

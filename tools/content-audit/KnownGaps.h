@@ -53,6 +53,14 @@ inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
     {"", "ClockScript", "the clock is being put in a room (activities)"},
     {"", "checkWindowScript", "the windows are being put in the rooms (activities)"},
     {"", "ScreenRecorder", "the photo button is being put in every room (activities)"},
+    {"", "ChimeyFireHandler", "the lounge's fire and lighter are being put in the fireplace (activities)"},
+    {"", "ServerIconAD", "the icon ads are being put in the menus (front)"},
+    {"", "TSIconAds", "the icon ads are being put in the menus (front)"},
+    {"", "ScaleIcons", "the icon ads are being put in the menus (front)"},
+    {"", "IconAdSceneHandling", "the icon ads are being put in the menus (front)"},
+    {"", "GoToNextSceneDirect", "the direct scene buttons are being put in the rooms (front)"},
+    {"", "SplashController", "the opening and closing animations come with the direct scene buttons (front)"},
+    {"", "AdsCallingScript", "the ads test panel gets a debug scene of its own"},
 };
 
 inline const KnownGapEntry* FindKnownGap(const std::vector<KnownGapEntry>& list, const std::string& scene,

@@ -16,17 +16,17 @@
 
 #include "flow/SceneFlow.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "progress/GameManager.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "progress/GameManager.h"
 
 namespace ph::content {
 
 // The folders whose components are the game's behaviours (platform/ and app/ are the runtime and its demo).
 inline const std::vector<std::string>& GameFolders() {
-  static const std::vector<std::string> folders = {"core",     "characters", "progress", "roomstate",
-                                                   "flow",     "ads",        "activities", "effects"};
+  static const std::vector<std::string> folders = {"core", "characters", "progress",   "roomstate",
+                                                   "flow", "ads",        "activities", "effects"};
   return folders;
 }
 

@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
   std::string doc = text.str();
   size_t begin = doc.find(kBegin), end = doc.find(kEnd);
   if (!in || begin == std::string::npos || end == std::string::npos || end < begin) {
-    std::fprintf(stderr, "%s: no audit marks in %s (a line \"%s\", the table, a line \"%s\")\n", argv[0],
-                 write.c_str(), kBegin, kEnd);
+    std::fprintf(stderr, "%s: no audit marks in %s (a line \"%s\", the table, a line \"%s\")\n", argv[0], write.c_str(),
+                 kBegin, kEnd);
     return 1;
   }
   begin += std::string(kBegin).size();
