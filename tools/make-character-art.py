@@ -172,6 +172,7 @@ def rig(c):
         grip=(0, r3(-c["hr"] * 0.85)),
         leg=(r3(c["hw"] * 0.5), 0),
         top=r3(c["leg"] + c["torso"] + c["neck"] + head),
+        reach=round(2 * (arm_x + c["aw"] / 2), 2),
     )
 
 
@@ -283,7 +284,7 @@ def draw_pants(c, R, i):
     d += "L%s L%s Q%s %s " % (cv.P(lx + half, crotch + 0.02), cv.P(lx + half, bottom + r),
                              cv.P(lx + half, bottom), cv.P(lx + half - r, bottom))
     d += "L%s Q%s %s " % (cv.P(lx - half + r, bottom), cv.P(lx - half, bottom), cv.P(lx - half, bottom + r))
-    d += "L%s Q%s %s " % (cv.P(lx - half, crotch), cv.P(0, crotch - 0.02), cv.P(-lx + half, crotch))
+    d += "L%s Q%s %s " % (cv.P(lx - half, crotch), cv.P(0, crotch + 0.03), cv.P(-lx + half, crotch))
     d += "L%s Q%s %s " % (cv.P(-lx + half, bottom + r), cv.P(-lx + half, bottom), cv.P(-lx + half - r, bottom))
     d += "L%s Q%s %s " % (cv.P(-lx - half + r, bottom), cv.P(-lx - half, bottom), cv.P(-lx - half, bottom + r))
     d += "L%s L%s Q%s %s Z" % (cv.P(-lx - half, crotch + 0.02), cv.P(-hw, top - r), cv.P(-hw, top),
@@ -292,7 +293,7 @@ def draw_pants(c, R, i):
     # shaded inner legs and cuffs
     for sx in (-1, 1):
         x = sx * lx
-        cv.rect(x + sx * half * 0.1, crotch, x - sx * half * 0.9, bottom + 0.06, 0.03, s["shade"], 0.6)
+        cv.rect(x - sx * half, top - 0.05, x - sx * half * 0.25, bottom + 0.06, 0, s["shade"], 0.6)
         cv.rect(x - half, bottom + 0.07, x + half, bottom, 0.035, s["cuff"])
     cv.rect(-hw, top, hw, top - 0.05, 0.02, s["shade"])
     cv.circle(0, top - 0.025, 0.016, s["cuff"])
@@ -596,6 +597,8 @@ def print_table(table):
     for name, parent, get in rows:
         print("| %s | %s | " % (name, parent) + " | ".join(v(get(R)) for R, _ in table.values()) + " |")
     print("| height (top of the head) | | " + " | ".join(g2(R["top"]) for R, _ in table.values()) + " |")
+    print("| touch box: centre; size | character (feet) | "
+          + " | ".join("%s; %s" % (v((0, R["top"] / 2)), v((R["reach"], R["top"]))) for R, _ in table.values()) + " |")
 
 
 if __name__ == "__main__":
