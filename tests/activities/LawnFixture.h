@@ -17,7 +17,7 @@ class LawnFixture : public ::testing::Test {
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
     ASSERT_TRUE(d.LoadScene("7. Lawn Scene"));
-    d.Step(2);
+    d.StepSeconds(1.5f);  // the room opens: it clears, and its saver settles the items on their places
   }
   void TearDown() override { Assets::SetRoot("assets"); }
 

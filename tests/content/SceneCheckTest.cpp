@@ -150,7 +150,6 @@ class SceneCheckTest : public ::testing::TestWithParam<SceneCase> {
     GameManager::houseSelected = GetParam().house;
     loaded = d.LoadScene(GetParam().scene);
     ASSERT_TRUE(loaded) << "the scene loads: " << ::testing::PrintToString(d.log.Texts());
-    d.Step();
   }
   void TearDown() override { Assets::SetRoot("assets"); }
 
@@ -162,6 +161,7 @@ class SceneCheckTest : public ::testing::TestWithParam<SceneCase> {
 
 // The loader refuses a file with a reference it cannot resolve; a missing asset only warns, so look for both.
 TEST_P(SceneCheckTest, LoadsWholeWithEveryReferenceAndAsset) {
+  d.Step();
   for (const LogLine& line : d.log.Lines())
     EXPECT_TRUE(line.level != LogLevel::Error && line.level != LogLevel::Warning) << Where() << ": " << line.text;
   std::set<std::string> paths;
@@ -174,6 +174,7 @@ TEST_P(SceneCheckTest, LoadsWholeWithEveryReferenceAndAsset) {
 }
 
 TEST_P(SceneCheckTest, EveryItemIsPickedWhereItIsDrawn) {
+  d.Step();
   for (Interactable* item : d.world.FindObjectsOfType<Interactable>(true)) {
     SceneObject& o = item->sceneObject();
     Box drawn = DrawnBox(o);
@@ -196,6 +197,8 @@ TEST_P(SceneCheckTest, EveryItemIsPickedWhereItIsDrawn) {
   }
 }
 
+// As the scene was made, before anything starts: what the game makes at run time (the dispensers' sheets, the
+// seeds) is not the saver's.
 TEST_P(SceneCheckTest, TheRoomSaverListsEverySaveableObject) {
   const std::string& scene = GetParam().scene;
   std::vector<StateSaverAndLoader*> savers = d.world.FindObjectsOfType<StateSaverAndLoader>(true);
@@ -213,9 +216,9 @@ TEST_P(SceneCheckTest, TheRoomSaverListsEverySaveableObject) {
   auto switches = Owners(saver.arrayOfSwitcherObjects);
   auto changers = Owners(saver.arrayOfStateChangerObjects);
   auto all = Owners(saver.arrayOfAllObjects);
+  std::set<std::string> missing;
   auto check = [&](const char* list, const SceneObject& o, const std::set<const SceneObject*>& in) {
-    if (in.count(&o) || KnownGap(kSaverGaps, scene, o.Path())) return;
-    ADD_FAILURE() << Where() << ": " << o.Path() << " is missing from StateSaverAndLoader." << list;
+    if (!in.count(&o) && !KnownGap(kSaverGaps, scene, o.Path())) missing.insert(o.Path() + " is missing from " + list);
   };
   auto once = [&](const char* list, size_t entries, size_t distinct) {
     EXPECT_EQ(entries, distinct) << Where() << ": StateSaverAndLoader." << list
@@ -250,6 +253,7 @@ TEST_P(SceneCheckTest, TheRoomSaverListsEverySaveableObject) {
     check("arrayOfSwitcherObjects", s->sceneObject(), switches);
   for (StateChangerObject* s : d.world.FindObjectsOfType<StateChangerObject>(true))
     check("arrayOfStateChangerObjects", s->sceneObject(), changers);
+  for (const std::string& m : missing) ADD_FAILURE() << Where() << ": " << m << " of its StateSaverAndLoader";
 }
 
 TEST_P(SceneCheckTest, NothingLogsAnErrorInTheFirstTenSeconds) {

@@ -15,15 +15,14 @@ struct KnownGapEntry {
 };
 
 // Rooms that have no StateSaverAndLoader yet.
-inline const std::vector<KnownGapEntry> kRoomsWithoutSaver = {
-    {"4. Washroom Scene", "", "the washroom's saver and its lists are not built yet"},
-    {"5. Kitchen Scene", "", "the kitchen's saver and its lists are not built yet"},
-    {"6. Lounge Scene", "", "the lounge's saver and its lists are not built yet"},
-    {"7. Lawn Scene", "", "the lawn's saver and its lists are not built yet"},
-};
+inline const std::vector<KnownGapEntry> kRoomsWithoutSaver = {};
 
-// Saveable objects a room's saver does not list yet.
-inline const std::vector<KnownGapEntry> kSaverGaps = {};
+// Saveable objects a room's saver does not list.
+inline const std::vector<KnownGapEntry> kSaverGaps = {
+    // Not a gap, left out on purpose: its washing starts closed on every visit, and a replayed tap on the switch
+    // alone would run the water with the washing off (tests/roomstate/RoomSaverListsTest.cpp says the same).
+    {"5. Kitchen Scene", "Sink/Kitchen Tap", "the kitchen tap is not saved on purpose"},
+};
 
 // Items whose touch area does not cover what they draw.
 inline const std::vector<KnownGapEntry> kTouchAreaGaps = {};
