@@ -9,8 +9,8 @@
 #include "roomstate/SwitcherObject.h"
 #include "tests/roomstate/SavedRoom.h"
 
-// Every room played in, left through one of its doors (the lawn by the back key) and entered again: what the
-// player left comes back.
+// Every room played in, left through one of its doors (the lawn by the back key) and entered again, in the
+// other house: what the player left comes back.
 namespace ph::test {
 namespace {
 
@@ -126,7 +126,7 @@ TEST_P(RoomRoundTripTest, WhatThePlayerLeftIsBackOneSecondAfterComingIn) {
     ASSERT_TRUE(fs::exists(file));
   }
 
-  RoomRun again(play.scene);
+  RoomRun again(play.scene, 1);  // in the other house: both have the same rooms, and the same files
   HeadlessDriver& d = *again.d;
   if (*play.switched) {
     d.StepSeconds(0.5f);
