@@ -99,8 +99,8 @@ void AchievementStarScript::OnStarted() {
   int stored = PreferencesStore::Shared().GetInt(PreferenceKeys::CurrentIndex);
   GameManager::characterIndex = std::clamp(stored, 0, unlockable);
   if (GameManager::characterIndex != stored)
-    LogWarning("\"" + std::string(PreferenceKeys::CurrentIndex) + "\" is " + std::to_string(stored) +
-               "; there are " + std::to_string(unlockable) + " characters to unlock");
+    LogWarning("\"" + std::string(PreferenceKeys::CurrentIndex) + "\" is " + std::to_string(stored) + "; there are " +
+               std::to_string(unlockable) + " characters to unlock");
 
   for (const auto& c : charactersToUnlock)
     if (c) ShowLocked(*c, true);

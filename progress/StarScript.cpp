@@ -42,8 +42,8 @@ void StarScript::OnPointerDown() {
     SceneObject& o = self->sceneObject();
     AchievementStarScript& b = *barRef;
     o.SetActive(false);
-    auto same = std::find_if(b.stars.begin(), b.stars.end(),
-                             [&](const Ref<SceneObject>& s) { return s && s->name == o.name; });
+    auto same =
+        std::find_if(b.stars.begin(), b.stars.end(), [&](const Ref<SceneObject>& s) { return s && s->name == o.name; });
     if (same != b.stars.end()) {
       std::vector<int>& placed = GameManager::IndexOfStarsActiveInArea(b.sceneNumber);
       int k = static_cast<int>(same - b.stars.begin());

@@ -65,9 +65,7 @@ class CharacterBarTest : public RoomFixture {
     return c;
   }
 
-  void PressHandle() {
-    d.Tap(handle->GetComponent<UiRect>()->ScreenCenter());
-  }
+  void PressHandle() { d.Tap(handle->GetComponent<UiRect>()->ScreenCenter()); }
   void Open() {
     PressHandle();
     d.StepSeconds(0.85f);
