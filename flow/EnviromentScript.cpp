@@ -3,6 +3,7 @@
 #include "ads/MobAdsNetwork.h"
 #include "core/SoundManager.h"
 #include "flow/DoorScript.h"
+#include "flow/HouseLook.h"
 #include "flow/SceneFlow.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/camera/Camera.h"
@@ -26,9 +27,9 @@ PH_DEFINE_COMPONENT(EnviromentScript, Behaviour, roomBG, roomBGSprite, upperObje
                     lowerDoorsClosed1, lowerDoorsOpened1, upperDoorsClosed2, upperDoorsOpened2, lowerDoorsClosed2,
                     lowerDoorsOpened2, bathroomDoor, bathroomDoorSprite, naviButton, videoAdButton,
                     selectionVideoAdButton, selectionButton, bathroomVideoAdButton1, bathroomVideoAdButton2,
-                    bathroomDoorToOpen, videoAdPopUp, NoInternetPopUp, RewardedVideoNotAvailablePopUp, minX, maxX,
-                    minY, maxY, speed, newPosition, currentPosition, doorCloseSound, stop, characterButtonPressed,
-                    doOnce, onTapBathroomButton, consoliIndex, showObjectDelay, RewardSuccessPopUp)
+                    bathroomDoorToOpen, videoAdPopUp, NoInternetPopUp, RewardedVideoNotAvailablePopUp, minX, maxX, minY,
+                    maxY, speed, newPosition, currentPosition, doorCloseSound, stop, characterButtonPressed, doOnce,
+                    onTapBathroomButton, consoliIndex, showObjectDelay, RewardSuccessPopUp)
 PH_DEFINE_METHODS(EnviromentScript, PH_METHOD(EnviromentScript, VideoAdButtonPressed),
                   PH_METHOD(EnviromentScript, BathroomVideoButtonPressed),
                   PH_METHOD(EnviromentScript, YesButtonPressed), PH_METHOD(EnviromentScript, DonotShowRewardedAd),
@@ -101,6 +102,7 @@ void EnviromentScript::DressRoom() {
     SetSprite(bathroomDoor, ForHouse(bathroomDoorSprite));
     LockBathroom();
   }
+  for (HouseLook* look : world().FindObjectsOfType<HouseLook>(true)) look->Apply();
   for (const auto& button : naviButton) {
     if (!button) continue;
     button->SetActive(true);

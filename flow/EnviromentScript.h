@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/assets/Sprite.h"
 #include "platform/assets/SoundClip.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
 
@@ -102,8 +102,8 @@ class EnviromentScript : public Behaviour {
   void DisableInteractiveItems();
   void EnableInteractiveItems();
 
-  bool waitingForAd_ = false;     // yes was pressed; the ad's answer is due
-  bool starOfferTaken_ = false;   // the room's star was given in this visit
+  bool waitingForAd_ = false;    // yes was pressed; the ad's answer is due
+  bool starOfferTaken_ = false;  // the room's star was given in this visit
 };
 
 }  // namespace ph

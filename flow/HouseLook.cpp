@@ -10,7 +10,9 @@ namespace ph {
 
 PH_DEFINE_COMPONENT(HouseLook, Behaviour, looks)
 
-void HouseLook::OnCreated() {
+void HouseLook::OnCreated() { Apply(); }
+
+void HouseLook::Apply() {
   int house = GameManager::houseSelected;
   if (house < 0 || house >= static_cast<int>(looks.size()) || !looks[static_cast<size_t>(house)]) return;
   if (SpriteView* view = sceneObject().GetComponent<SpriteView>()) view->sprite = looks[static_cast<size_t>(house)];
