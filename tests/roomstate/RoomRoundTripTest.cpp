@@ -5,12 +5,14 @@
 
 #include "core/Interactable.h"
 #include "core/SpriteParts.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "progress/PreferenceKeys.h"
 #include "roomstate/RoomSaveFile.h"
 #include "roomstate/SwitcherObject.h"
 #include "tests/roomstate/SavedRoom.h"
 
-// Every room played in, left through one of its doors (the lawn by the back key) and entered again: what the
-// player left comes back.
+// Every room played in, left through one of its doors (the lawn by the back key) and entered again, in the
+// other house: what the player left comes back.
 namespace ph::test {
 namespace {
 
@@ -126,7 +128,7 @@ TEST_P(RoomRoundTripTest, WhatThePlayerLeftIsBackOneSecondAfterComingIn) {
     ASSERT_TRUE(fs::exists(file));
   }
 
-  RoomRun again(play.scene);
+  RoomRun again(play.scene, 1);  // in the other house: both have the same rooms, and the same files
   HeadlessDriver& d = *again.d;
   if (*play.switched) {
     d.StepSeconds(0.5f);
@@ -168,6 +170,7 @@ bool ArriveIn(HeadlessDriver& d, const std::string& scene, float after) {
 // Out of the bedroom by its door, through the loading screen to the washroom, and back by the washroom's door.
 TEST(RoomRoundTripTest, TheBedroomIsAsItWasLeftAfterAWalkThroughTheLoadingScreen) {
   DataDir data;
+  PreferencesStore::Shared().SetInt(PreferenceKeys::BathroomOfHouse1, 1);  // the bathroom was unlocked by an ad
   BedroomRun room;
   HeadlessDriver& d = *room.d;
   room.TapAt({-3.2f, 1.4f, 0});                    // the lamp on
