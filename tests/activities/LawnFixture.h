@@ -16,8 +16,8 @@ class LawnFixture : public ::testing::Test {
   void SetUp() override {
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
-    ASSERT_TRUE(d.LoadScene("7. Lawn Scene"));
-    d.StepSeconds(1.5f);  // the room opens: it clears, and its saver settles the items on their places
+    ASSERT_TRUE(d.LoadSceneFile(PLAYHOUSE_SOURCE_DIR "/tests/activities/lawn-stand-in.json"));
+    d.Step(2);
   }
   void TearDown() override { Assets::SetRoot("assets"); }
 
