@@ -5,6 +5,8 @@
 
 #include "core/Interactable.h"
 #include "core/SpriteParts.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "progress/PreferenceKeys.h"
 #include "roomstate/RoomSaveFile.h"
 #include "roomstate/SwitcherObject.h"
 #include "tests/roomstate/SavedRoom.h"
@@ -168,6 +170,7 @@ bool ArriveIn(HeadlessDriver& d, const std::string& scene, float after) {
 // Out of the bedroom by its door, through the loading screen to the washroom, and back by the washroom's door.
 TEST(RoomRoundTripTest, TheBedroomIsAsItWasLeftAfterAWalkThroughTheLoadingScreen) {
   DataDir data;
+  PreferencesStore::Shared().SetInt(PreferenceKeys::BathroomOfHouse1, 1);  // the bathroom was unlocked by an ad
   BedroomRun room;
   HeadlessDriver& d = *room.d;
   room.TapAt({-3.2f, 1.4f, 0});                    // the lamp on
