@@ -209,7 +209,7 @@ void CharacterManager::ResetMyCharacter() {
   o.SetRotation(originalRotation);
   CharacterBarController* drawer = CharacterBarController::instance.get();
   int point = -1;
-  if (ItemMover::previousPosition.y <= kFromTheDrawerY && drawer) point = drawer->FindTheNearestChild_WithoutParent(&o);
+  if (ItemMover::previousPosition.y <= kFromTheDrawerY && drawer) point = drawer->FindTheNearestChild_WithoutParent(o);
   SceneObject* standing = point >= 0 && point < static_cast<int>(drawer->arrayOfStandingPoints.size())
                               ? drawer->arrayOfStandingPoints[static_cast<size_t>(point)].get()
                               : nullptr;

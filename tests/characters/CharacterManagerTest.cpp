@@ -101,7 +101,7 @@ TEST_F(CharacterManagerTest, TheSecondFailureEndsWithoutAThirdAttempt) {
 }
 
 TEST_F(CharacterManagerTest, FromTheDrawerRowItGoesToTheNearestFreeStandingPoint) {
-  CharacterBarController* drawer = AddDrawer(3);  // points at x = -2, -1, 0, y = -4.5
+  CharacterBarController* drawer = AddDrawer(3);  // points at x = -2, -1, 0
   d.world.CreateObject("Someone", drawer->arrayOfStandingPoints[2].get());
   CharacterManager* girl = AddCharacter("Girl", {0, -4, 0});
   DragCharacter(girl, {15, 0, 0});

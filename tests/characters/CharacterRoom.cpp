@@ -69,10 +69,11 @@ CharacterManager* CharacterRoom::AddCharacter(const std::string& name, Vec3 feet
   return cm;
 }
 
-CharacterBarController* CharacterRoom::AddDrawer(int n, float y) {
+CharacterBarController* CharacterRoom::AddDrawer(int n) {
   SceneObject* strip = d.world.CreateObject("CharacterBar");
   strip->SetActive(false);
-  strip->SetPosition({0, y, 0});
+  strip->SetPosition({0, -5.5f, 0});
+  strip->AddComponent<SpriteView>()->sprite = Assets::Sprite(Svg("strip", 600, 100, false));
   for (int i = 0; i < n; ++i)
     d.world.CreateObject("Point " + std::to_string(i), strip)->SetLocalPosition({float(i) - 2, 0, 0});
   auto* bar = strip->AddComponent<CharacterBarController>();

@@ -14,8 +14,8 @@ namespace ph::test {
 class CharacterRoom : public RoomFixture {
  protected:
   CharacterManager* AddCharacter(const std::string& name, Vec3 feet);
-  // A drawer strip low in the view with `n` standing points 1 unit apart from x = -2.
-  CharacterBarController* AddDrawer(int n, float y = -4.5f);
+  // The drawer: a strip 6 × 1 just below the view with `n` standing points 1 unit apart from x = -2.
+  CharacterBarController* AddDrawer(int n);
   // Drags a character by its middle, so that its feet land at `feet`.
   void DragCharacter(CharacterManager* c, Vec3 feet);
   SceneObject* Part(CharacterManager* c, const std::string& name);
