@@ -24,7 +24,7 @@ class ShowerTubTest : public ::testing::Test {
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
     ASSERT_TRUE(d.LoadScene("4. Washroom Scene"));
-    d.Step(2);
+    d.StepSeconds(0.3f);  // the room's first visit settles its shelves' things
     shower = d.world.FindObjectOfType<showerScript>();
     ASSERT_NE(shower, nullptr);
   }
