@@ -33,11 +33,16 @@ void PutCharacterInPlacingObjectHandler::OnObjectPlaced(SceneObject*) {
   if (bool* flag = Flag()) *flag = true;
 }
 
+void PutCharacterInPlacingObjectHandler::OnStarted() { enteredAfterSave_ = GameManager::stateSaved; }
+
 void PutCharacterInPlacingObjectHandler::OnFrame() {
   bool* flag = Flag();
   if (!flag) return;
   SceneObject& area = sceneObject();
-  if (!GameManager::stateSaved) {
+  // The save of the room being left is for the next room: the one that sets it must not take it back.
+  const bool afterSave = GameManager::stateSaved && enteredAfterSave_;
+  enteredAfterSave_ = false;
+  if (!afterSave) {
     SceneObject* point = area.childCount() > 0 ? area.GetChild(0) : nullptr;
     if (point && point->childCount() == 0) *flag = false;
     return;

@@ -14,10 +14,13 @@ class PutCharacterInPlacingObjectHandler : public Behaviour {
 
   void OnEnabled() override;
   void OnDisabled() override;
+  void OnStarted() override;
   void OnFrame() override;
 
  private:
   bool* Flag() const;
+  // The room was entered right after a save; only its first frame may take the save's flag.
+  bool enteredAfterSave_ = false;
 };
 
 }  // namespace ph
