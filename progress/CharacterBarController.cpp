@@ -17,6 +17,7 @@
 #include "platform/scene/RunStatic.h"
 #include "platform/scene/World.h"
 #include "platform/tween/MotionTween.h"
+#include "progress/AchievementStarScript.h"
 
 namespace ph {
 
@@ -41,6 +42,12 @@ SceneObject* CharacterOn(const Ref<SceneObject>& point) {
 }
 
 float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The button's look while the drawer is open (its chevron points down), a child named "Close".
+void ShowCloseLook(const Ref<SceneObject>& button, bool open) {
+  if (!button) return;
+  if (SceneObject* look = button->FindChild("Close")) look->SetActive(open);
+}
 
 }  // namespace
 
@@ -180,9 +187,11 @@ void CharacterBarController::OpenPanel() {
     bar.stop = false;
     if (bar.characterPanelButton) bar.characterPanelButton->interactable = true;
     bar.isCharacterPanelOpen = true;
+    ShowCloseLook(bar.characterPanelTransform, true);
+    AchievementStarScript* stars = AchievementStarScript::OnMainCamera(bar.world());
     for (const auto& point : bar.arrayOfStandingPoints)
       if (SceneObject* c = CharacterOn(point))
-        if (auto* item = c->GetComponent<Interactable>()) item->isAllowToDrag = true;
+        if (auto* item = c->GetComponent<Interactable>()) item->isAllowToDrag = !(stars && stars->IsShownLocked(*c));
   });
 }
 
@@ -212,6 +221,7 @@ void CharacterBarController::ClosePanel() {
     bar.sceneObject().SetActive(false);
     if (bar.characterPanelButton) bar.characterPanelButton->interactable = true;
     bar.isCharacterPanelOpen = false;
+    ShowCloseLook(bar.characterPanelTransform, false);
   });
 }
 
@@ -236,7 +246,13 @@ void CharacterBarController::OnTouchMoved() {
     currentTouchPosition = pointer;
     float moved =
         myCamera->ScreenToWorldPoint(currentTouchPosition).x - myCamera->ScreenToWorldPoint(TouchStartingPosition).x;
-    float x = std::clamp(PanelStartingPostion.x + moved, minimum_CameraX, maximum_CameraX);
+    // A strip narrower than the view has its range upside down: below the minimum gives the minimum, anything
+    // else above the maximum the maximum.
+    float x = PanelStartingPostion.x + moved;
+    if (x < minimum_CameraX)
+      x = minimum_CameraX;
+    else if (x > maximum_CameraX)
+      x = maximum_CameraX;
     Vec3 local = sceneObject().localPosition();
     sceneObject().SetLocalPosition({x, local.y, local.z});
   }

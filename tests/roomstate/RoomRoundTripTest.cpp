@@ -5,11 +5,14 @@
 
 #include "core/Interactable.h"
 #include "core/SpriteParts.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "progress/PreferenceKeys.h"
 #include "roomstate/RoomSaveFile.h"
 #include "roomstate/SwitcherObject.h"
 #include "tests/roomstate/SavedRoom.h"
 
-// Every room played in, left through one of its doors and entered again: what the player left comes back.
+// Every room played in, left through one of its doors (the lawn by the back key) and entered again, in the
+// other house: what the player left comes back.
 namespace ph::test {
 namespace {
 
@@ -28,6 +31,7 @@ struct Play {
   const char* switched;          // the switch those taps turn on
   bool doorOnTheLeft;
   Vec3 door;
+  bool byTheBackKey = false;  // out by the back key instead, once at the door
 };
 
 const Play kPlays[] = {
@@ -60,7 +64,8 @@ const Play kPlays[] = {
      {},
      "",
      true,
-     {-13.2f, 0.2f, 0}},
+     {-13.2f, 0.2f, 0},
+     true},
 };
 
 // What the save of one item carries, as the player sees it.
@@ -109,14 +114,21 @@ TEST_P(RoomRoundTripTest, WhatThePlayerLeftIsBackOneSecondAfterComingIn) {
     d.Step(10);
     cameraX = CameraX();
     ASSERT_NEAR(std::abs(cameraX), 6.11f, 0.01f) << "panned to the end";
-    d.Tap(d.ToScreen(play.door));
-    d.StepSeconds(1.0f);
-    ASSERT_TRUE(GameManager::stateSaved);
-    ASSERT_TRUE(fs::exists(file));
     left = ItemsOf(room.saver());
+    if (play.byTheBackKey) {
+      d.BackKey(true);
+      d.Step();
+      d.BackKey(false);
+      d.Step();
+    } else {
+      d.Tap(d.ToScreen(play.door));
+      d.StepSeconds(1.0f);
+      ASSERT_TRUE(GameManager::stateSaved);
+    }
+    ASSERT_TRUE(fs::exists(file));
   }
 
-  RoomRun again(play.scene);
+  RoomRun again(play.scene, 1);  // in the other house: both have the same rooms, and the same files
   HeadlessDriver& d = *again.d;
   if (*play.switched) {
     d.StepSeconds(0.5f);
@@ -158,6 +170,7 @@ bool ArriveIn(HeadlessDriver& d, const std::string& scene, float after) {
 // Out of the bedroom by its door, through the loading screen to the washroom, and back by the washroom's door.
 TEST(RoomRoundTripTest, TheBedroomIsAsItWasLeftAfterAWalkThroughTheLoadingScreen) {
   DataDir data;
+  PreferencesStore::Shared().SetInt(PreferenceKeys::BathroomOfHouse1, 1);  // the bathroom was unlocked by an ad
   BedroomRun room;
   HeadlessDriver& d = *room.d;
   room.TapAt({-3.2f, 1.4f, 0});                    // the lamp on

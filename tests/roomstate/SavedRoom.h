@@ -59,12 +59,14 @@ inline void WriteFileBytes(const std::filesystem::path& p, const std::vector<std
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A shipped room scene in a run of its own (a new run each time: statics start again, files stay).
+// A shipped room scene in a run of its own (a new run each time: statics start again, files stay), in house
+// `house` (GameManager.houseSelected).
 class RoomRun {
  public:
-  explicit RoomRun(const std::string& scene) {
+  explicit RoomRun(const std::string& scene, int house = 0) {
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d = std::make_unique<HeadlessDriver>();
+    GameManager::houseSelected = house;
     d->SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
     EXPECT_TRUE(d->LoadScene(scene)) << scene;
     d->Step(2);
