@@ -101,7 +101,7 @@ def prefab(who, rig):
     body_children += [part(who, "Dress_%d" % i, (0, 0), ORDER["Dress"], active=i == OUTFIT[who][0]) for i in range(DRESSES)]
     body_children += [part(who, "Pants_%d" % i, (0, 0), ORDER["Pants"], active=i == OUTFIT[who][1]) for i in range(PANTS)]
     body = part(who, "Body", (0, rig["body"]), ORDER["Body"], children=body_children)
-    width = 0.8 if who == "baby" else 1.0
+    width = 0.9 if who == "baby" else 1.0
     return {"object": {
         "name": name,
         "tag": "Character",
