@@ -351,7 +351,9 @@ TEST_F(EnviromentScriptTest, TheToggleHidesAndShowsTheNavigationButtons) {
   TapUi(*d, "RoomHUD/ToggleButton");
   for (const char* nav : {"Bedroom", "Washroom", "Kitchen", "Lounge", "Lawn"})
     EXPECT_TRUE(Active(*d, std::string("RoomHUD/") + nav + "/House 1")) << nav;
+  d->sound.calls.clear();
   TapUi(*d, "RoomHUD/Kitchen");
+  EXPECT_EQ(d->sound.Count("oneshot", "sounds/button_pop.wav"), 1) << "a press is heard";
   EXPECT_TRUE(RunUntilScene(*d, "5. Kitchen Scene")) << "a navigation button leads to its room";
 }
 
