@@ -56,13 +56,17 @@ struct Crowd {
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d.LoadSceneFile(CrowdedRoom().string());
     d.Step(2);
-    girl = d.world.Find("Girl")->GetComponent<CharacterManager>();
+    if (SceneObject* o = d.world.Find("Girl")) girl = o->GetComponent<CharacterManager>();
   }
 };
 
 // The landing rule of a character let go on the floor among its family and the toys.
 void BM_CharacterLandsAmongSixAndTwoHundredItems(benchmark::State& state) {
   Crowd room;
+  if (!room.girl) {
+    state.SkipWithError("no family in the crowded room");
+    return;
+  }
   for (auto _ : state) room.girl->InteractedWith();
 }
 BENCHMARK(BM_CharacterLandsAmongSixAndTwoHundredItems)->Unit(benchmark::kMicrosecond);
@@ -73,7 +77,10 @@ void BM_BedroomFrameWithSixAnimatingCharacters(benchmark::State& state) {
   Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
   HeadlessDriver d;
   d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
-  d.LoadScene("3. Bedroom Scene");
+  if (!d.LoadScene("3. Bedroom Scene") || !d.world.Find("Mum")) {
+    state.SkipWithError("no bedroom with the family");
+    return;
+  }
   d.Step(2);
   for (const char* who : {"Mum", "Girl"}) {
     SceneObject* copy = d.world.Instantiate(*d.world.Find(who));
