@@ -39,6 +39,14 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME PlatformLayers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/include-graph.py --check)
 endif()
 
+# GCC alone would let a comparison clang refuses slip in: the Ref test compiles with clang too.
+find_program(CLANGXX_FOR_CHECK NAMES clang++ clang++-14)
+if(CLANGXX_FOR_CHECK AND TARGET playhouse_tests)
+  add_test(NAME Clang.RefComparisons
+           COMMAND ${CLANGXX_FOR_CHECK} -std=c++20 -fsyntax-only -I${CMAKE_SOURCE_DIR}
+                   ${CMAKE_SOURCE_DIR}/tests/runtime/RefTest.cpp)
+endif()
+
 # The services' command line.
 if(TARGET playhouse)
   add_test(NAME Cli.ServiceOptionsAreListed COMMAND playhouse --help)

@@ -18,6 +18,7 @@
 #include "platform/scene/RunStatic.h"
 #include "platform/scene/World.h"
 #include "platform/tween/MotionTween.h"
+#include "progress/CharacterBarController.h"
 #include "roomstate/LockerObject.h"
 #include "roomstate/MyLevelData.h"
 #include "roomstate/ObjectGenerator.h"
@@ -121,9 +122,11 @@ TimedTask StateSaverAndLoader::ChangeSortingOrder(Ref<Interactable> temp, int x,
 // Saving ------------------------------------------------------------------------------------------------------
 
 // A drag would be recorded in "Drag_Layer", a release in "Default_Layer", a fall in mid-air: the item is let go
-// and every move under way is run to its end, as it would be a moment later.
+// and every move under way is run to its end, as it would be a moment later. The drawer closes first, which
+// locks the characters standing in it: that is how the restore tells them from the room's.
 void StateSaverAndLoader::FinishMoves() {
   if (ItemMover::instance) ItemMover::instance->FinishDragNow();
+  if (CharacterBarController* bar = CharacterBarController::instance.get(); bar && bar->enabled()) bar->ClosePanel();
   for (const auto& item : arrayOfObjectStateToSave)
     if (item) MotionTween::CompleteAll(item->sceneObject());
 }

@@ -122,7 +122,7 @@ FAMILY = {
                 hairShade="#86492C", style="long", shoe="#F08580", lashes=True, skirt=True, eye=(0.045, 0.06)),
     "dad": dict(BASE, leg=1.15, torso=0.94, sw=0.37, hw=0.3, lw=0.18, aw=0.17, a1=0.44, a2=0.4, hr=0.095,
                 frx=0.34, fry=0.36, head=0.9, skin="#B97A55", skinShade="#A26744", hair="#3B2C2C",
-                hairShade="#2A1F1F", style="quiff", shoe="#8E7AA6", brows=True, eye=(0.045, 0.058)),
+                hairShade="#2A1F1F", style="quiff", shoe="#8E7AA6", brows=True, moustache=True, eye=(0.045, 0.058)),
     "grandma": dict(BASE, leg=1.0, torso=0.86, neck=0.05, sw=0.31, hw=0.32, lw=0.16, aw=0.15, a1=0.4, a2=0.36,
                     hr=0.085, frx=0.33, fry=0.34, head=0.89, skin="#E4B08C", skinShade="#D49C77", hair="#ECE8F0",
                     hairShade="#CFC8D8", style="bun", shoe="#B39FE3", lashes=True, skirt=True, glasses=True,
@@ -147,9 +147,9 @@ DRESSES = [  # style: base, shade, pattern
     dict(base="#FFE08A", shade="#F5C95E", pattern="heart"),
 ]
 PANTS = [  # style: base, shade, length (fraction of the leg covered), cuff
-    dict(base="#7E9FD6", shade="#6A8BC6", cover=0.86, cuff="#A9C2EC"),
+    dict(base="#7E9FD6", shade="#6A8BC6", cover=1, cuff="#A9C2EC"),
     dict(base="#B39FE3", shade="#9C86D6", cover=0.42, cuff="#CDBBF0"),
-    dict(base="#F4918C", shade="#E57B76", cover=0.86, cuff="#FFC9C4"),
+    dict(base="#F4918C", shade="#E57B76", cover=1, cuff="#FFC9C4"),
 ]
 
 
@@ -172,6 +172,7 @@ def rig(c):
         grip=(0, r3(-c["hr"] * 0.85)),
         leg=(r3(c["hw"] * 0.5), 0),
         top=r3(c["leg"] + c["torso"] + c["neck"] + head),
+        reach=round(2 * (arm_x + c["aw"] / 2), 2),
     )
 
 
@@ -224,7 +225,7 @@ def draw_dress(c, R, i):
         B, bw = -c["hipDrop"] - 0.05, c["hw"] + 0.03
     nw = c["frx"] * 0.42
     cv = Canvas(-max(sw, bw) - 0.02, max(sw, bw) + 0.02, B - 0.02, T + 0.02)
-    cv.path(torso_outline(cv, c, grow=g, hem=B, hemw=bw, neck=(nw, 0.06)), s["base"])
+    cv.path(torso_outline(cv, c, grow=g, hem=B, hemw=bw, neck=(nw, 0.06 * c["frx"] / 0.33)), s["base"])
     # darker lower part, following the outline
     y0 = B + (T - B) * 0.22
     w0 = width_at(c, y0, T, sw, B, bw)
@@ -263,7 +264,7 @@ def draw_dress(c, R, i):
         for k in range(2):
             cv.circle(0, T - (0.47 + 0.12 * k) * scale, 0.022 * scale, "#B39FE3")
     # collar trim and a soft highlight near the top
-    cv.quad((-nw, T), (0, T - 0.12), (nw, T), WHITE, 0.025, 0.9)
+    cv.quad((-nw, T), (0, T - 0.12 * c["frx"] / 0.33), (nw, T), WHITE, 0.025 * c["frx"] / 0.33, 0.9)
     cv.rect(-sw * 0.55, T - 0.07 * scale, -sw * 0.2, T - 0.1 * scale, 0.015, WHITE, 0.5)
     return cv
 
@@ -272,7 +273,7 @@ def draw_pants(c, R, i):
     s = PANTS[i]
     lx = R["leg"][0]
     half = c["lw"] / 2 + 0.025
-    bottom = -c["leg"] * s["cover"]
+    bottom = -c["leg"] * s["cover"] if s["cover"] < 0.5 else -c["leg"] + shoe_height(c) * 1.1
     top = 0.1
     hw = c["hw"] + 0.01
     cv = Canvas(-max(hw, lx + half) - 0.02, max(hw, lx + half) + 0.02, bottom - 0.02, top + 0.02)
@@ -283,7 +284,7 @@ def draw_pants(c, R, i):
     d += "L%s L%s Q%s %s " % (cv.P(lx + half, crotch + 0.02), cv.P(lx + half, bottom + r),
                              cv.P(lx + half, bottom), cv.P(lx + half - r, bottom))
     d += "L%s Q%s %s " % (cv.P(lx - half + r, bottom), cv.P(lx - half, bottom), cv.P(lx - half, bottom + r))
-    d += "L%s Q%s %s " % (cv.P(lx - half, crotch), cv.P(0, crotch - 0.02), cv.P(-lx + half, crotch))
+    d += "L%s Q%s %s " % (cv.P(lx - half, crotch), cv.P(0, crotch + 0.03), cv.P(-lx + half, crotch))
     d += "L%s Q%s %s " % (cv.P(-lx + half, bottom + r), cv.P(-lx + half, bottom), cv.P(-lx + half - r, bottom))
     d += "L%s Q%s %s " % (cv.P(-lx - half + r, bottom), cv.P(-lx - half, bottom), cv.P(-lx - half, bottom + r))
     d += "L%s L%s Q%s %s Z" % (cv.P(-lx - half, crotch + 0.02), cv.P(-hw, top - r), cv.P(-hw, top),
@@ -292,25 +293,35 @@ def draw_pants(c, R, i):
     # shaded inner legs and cuffs
     for sx in (-1, 1):
         x = sx * lx
-        cv.rect(x + sx * half * 0.1, crotch, x - sx * half * 0.9, bottom + 0.06, 0.03, s["shade"], 0.6)
+        cv.rect(x - sx * half, top - 0.05, x - sx * half * 0.25, bottom + 0.06, 0, s["shade"], 0.6)
         cv.rect(x - half, bottom + 0.07, x + half, bottom, 0.035, s["cuff"])
     cv.rect(-hw, top, hw, top - 0.05, 0.02, s["shade"])
     cv.circle(0, top - 0.025, 0.016, s["cuff"])
     return cv
 
 
+def shoe_height(c):
+    return 0.06 + c["leg"] * 0.07
+
+
+def darker(colour, k=0.82):
+    v = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02X%02X%02X" % tuple(int(x * k) for x in v)
+
+
 def draw_leg(c, R, side):
     half = c["lw"] / 2
     L = c["leg"]
+    sh = shoe_height(c)
     foot = half * 1.9
     toe = 1 if side == "Left" else -1  # feet turn out a little
     cv = Canvas(-half - foot * 0.6, half + foot * 0.6, -L - 0.01, 0.1)
-    cv.rect(-half, 0.08, half, -L + 0.08, half * 0.8, c["skin"])
-    cv.rect(-half, -L + 0.2, half, -L + 0.09, 0.02, WHITE)
+    cv.rect(-half, 0.08, half, -L + sh * 0.5, half * 0.8, c["skin"])
+    cv.rect(-half, -L + sh * 1.3, half, -L + sh * 0.6, 0.02, WHITE)
     sx = toe * half * 0.35
-    cv.ellipse(sx, -L + 0.065, foot * 0.95, 0.075, c["shoe"])
-    cv.rect(sx - foot * 0.95, -L + 0.035, sx + foot * 0.95, -L, 0.03, PLUM_LIGHT, 0.35)
-    cv.ellipse(sx + toe * foot * 0.35, -L + 0.1, foot * 0.3, 0.02, WHITE, 0.5)
+    cv.ellipse(sx, -L + sh * 0.45, foot * 0.95, sh * 0.45, darker(c["shoe"]))
+    cv.ellipse(sx, -L + sh * 0.55, foot * 0.92, sh * 0.45, c["shoe"])
+    cv.ellipse(sx + toe * foot * 0.35, -L + sh * 0.75, foot * 0.3, sh * 0.13, WHITE, 0.5)
     return cv
 
 
@@ -337,7 +348,8 @@ def draw_hand(c, R, side):
     cy = R["grip"][1]
     cv.ellipse(inward * r * 0.8, cy + r * 0.25, r * 0.42, r * 0.3, c["skin"])
     cv.ellipse(0, cy, r, r * 1.05, c["skin"])
-    cv.ellipse(inward * r * 0.55, cy + r * 0.25, r * 0.3, r * 0.22, c["skinShade"], 0.5)
+    cv.quad((inward * r * 0.2, cy + r * 0.45), (inward * r * 0.5, cy + r * 0.1), (inward * r * 0.25, cy - r * 0.2),
+            c["skinShade"], r * 0.18, 0.7)
     return cv
 
 
@@ -351,7 +363,7 @@ def draw_head(c, R):
     H = c["head"]
     st = c["style"]
     hx = rx + 0.1
-    cv = Canvas(-hx - 0.2, hx + 0.2, -0.08, H + 0.02)
+    cv = Canvas(-hx - 0.2, hx + 0.2, -0.08, H + 0.04)
     hair, shade = c["hair"], c["hairShade"]
     # hair behind the face
     if st == "long":
@@ -369,8 +381,8 @@ def draw_head(c, R):
             cv.ellipse(sx * (rx + 0.08), cy + ry * 0.25, 0.11, 0.15, hair)
             cv.ellipse(sx * (rx + 0.1), cy + ry * 0.1, 0.08, 0.08, shade, 0.6)
     if st == "bun":
-        cv.circle(0, H - 0.11, 0.11, hair)
-        cv.ellipse(0.03, H - 0.08, 0.05, 0.03, WHITE, 0.7)
+        cv.circle(0, H - 0.12, 0.11, hair)
+        cv.ellipse(0.03, H - 0.09, 0.05, 0.03, WHITE, 0.7)
     # ears and face
     er = 0.07 * rx / 0.33
     for sx in (-1, 1):
@@ -382,7 +394,7 @@ def draw_head(c, R):
         cv.ellipse(sx * rx * 0.6, cy - ry * 0.32, rx * 0.17, ry * 0.12, "#FF9F9A", 0.45)
     cv.ellipse(0, cy - ry * 0.22, rx * 0.08, ry * 0.065, c["skinShade"])
     # hair in front
-    top = H - (0.2 if st == "bun" else 0.0)
+    top = H - (0.19 if st == "bun" else 0.0)
     if st in ("long", "bun"):
         cv.path("M%s Q%s %s Q%s %s Q%s %s Q%s %s Z"
                 % (cv.P(-rx - 0.03, cy - 0.02), cv.P(-rx - 0.04, top), cv.P(0.02, top),
@@ -426,7 +438,7 @@ def draw_head(c, R):
                 % (cv.P(-0.1, cy + ry * 0.9), cv.P(-0.05, cy + ry + 0.08), cv.P(0.04, cy + ry + 0.06),
                    cv.P(0.1, cy + ry + 0.02), cv.P(0.05, cy + ry * 0.88), cv.P(0, cy + ry * 0.98),
                    cv.P(-0.1, cy + ry * 0.9)), hair)
-        cv.quad((0.04, cy + ry + 0.06), (0.1, cy + ry + 0.1), (0.07, cy + ry + 0.03), hair, 0.025)
+        cv.quad((0.04, cy + ry + 0.055), (0.1, cy + ry + 0.075), (0.075, cy + ry + 0.025), hair, 0.025)
     if st == "bun":
         cv.quad((-rx * 0.3, top + 0.06), (0, top + 0.11), (rx * 0.3, top + 0.06), shade, 0.03)
     if c.get("brows"):
@@ -435,6 +447,13 @@ def draw_head(c, R):
         for sx in (-1, 1):
             cv.quad((sx * (ex - 0.05), ey - 0.005), (sx * ex, ey + 0.02), (sx * (ex + 0.05), ey - 0.005), c["hair"],
                     0.025)
+    if c.get("moustache"):
+        my = R["mouth"][1] + 0.05
+        for sx in (-1, 1):
+            cv.path("M%s Q%s %s Q%s %s Q%s %s Z"
+                    % (cv.P(0, my + 0.02), cv.P(sx * 0.07, my + 0.055), cv.P(sx * 0.125, my - 0.01),
+                       cv.P(sx * 0.08, my - 0.005), cv.P(sx * 0.045, my - 0.012), cv.P(sx * 0.01, my - 0.015),
+                       cv.P(0, my + 0.015)), c["hair"])
     if c.get("glasses"):
         ex = rx * c["eyeDx"]
         ey = R["eyes"][1]
@@ -578,6 +597,8 @@ def print_table(table):
     for name, parent, get in rows:
         print("| %s | %s | " % (name, parent) + " | ".join(v(get(R)) for R, _ in table.values()) + " |")
     print("| height (top of the head) | | " + " | ".join(g2(R["top"]) for R, _ in table.values()) + " |")
+    print("| touch box: centre; size | character (feet) | "
+          + " | ".join("%s; %s" % (v((0, R["top"] / 2)), v((R["reach"], R["top"]))) for R, _ in table.values()) + " |")
 
 
 if __name__ == "__main__":

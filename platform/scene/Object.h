@@ -62,6 +62,7 @@ class Ref {
 
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  bool operator==(T* p) const { return get() == p; }  // without it clang finds a plain pointer ambiguous
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
  private:

@@ -101,6 +101,26 @@ bool UiRect::ContainsScreenPoint(Vec2 p) const {
   return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
 }
 
+Vec2 UiRect::ScreenCenter() const {
+  float x, y, w, h;
+  ScreenRect(x, y, w, h);
+  return {x + w * 0.5f, y + h * 0.5f};
+}
+
+Vec3 UiRect::LocalPositionFor(Vec2 screen) const {
+  const SceneObject& o = sceneObject();
+  UiCanvas* canvas = o.GetComponentInParent<UiCanvas>();
+  float k = (canvas ? canvas->scale() : 1) * (canvas ? canvas->unitPixels : 1);
+  Vec3 parents{1, 1, 1};
+  for (const SceneObject* p = o.parent(); p && !p->GetComponent<UiCanvas>(); p = p->parent())
+    parents = Vec3::Scale(parents, p->localScale());
+  Vec2 now = ScreenCenter();
+  Vec3 local = o.localPosition();
+  if (k * parents.x != 0) local.x += (screen.x - now.x) / (k * parents.x);
+  if (k * parents.y != 0) local.y += (screen.y - now.y) / (k * parents.y);
+  return local;
+}
+
 void UiImage::SetNativeSize() {
   if (!sprite) return;
   if (auto* r = sceneObject().GetComponent<UiRect>()) r->size = {float(sprite->width), float(sprite->height)};

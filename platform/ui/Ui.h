@@ -48,6 +48,10 @@ class UiRect : public Component {
   // Degrees about z, counter-clockwise, of the element and its parents below the canvas.
   float ScreenAngle() const;
   bool ContainsScreenPoint(Vec2 p) const;
+  // The centre of the rectangle on the screen (pixels, origin bottom left).
+  Vec2 ScreenCenter() const;
+  // The local position that puts the centre at `screen`, parents' places and scales as they stand.
+  Vec3 LocalPositionFor(Vec2 screen) const;
 };
 
 enum class UiFill { None, Horizontal };

@@ -58,7 +58,7 @@ void ActivityRoom::LoadRoom(const std::string& name) {
   d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
   d.world.RegisterScene("Elsewhere", [](World& w) { w.CreateObject("Nothing"); });
   ASSERT_TRUE(d.LoadScene(name));
-  d.Step();
+  d.StepSeconds(0.3f);  // the room's first visit settles its shelves' things
 }
 
 void ActivityRoom::Look(float x) {

@@ -21,7 +21,7 @@ class ActivityRoom : public ::testing::Test {
   // runs its first frame. Visit() loads it again, as coming back to the room does.
   void Build(const nlohmann::json& entries, const std::string& background = "sprites/washroom/washroom_bg_h1.svg");
   void Visit();
-  // The shipped room scene `name` instead; Visit() then loads it again.
+  // The shipped room scene `name` instead, once its first visit has settled; Visit() then loads it again.
   void LoadRoom(const std::string& name);
   // The view as the player has panned it, centred on x (within the room's limits).
   void Look(float x);

@@ -24,7 +24,7 @@ class ShowerTubTest : public ::testing::Test {
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
     ASSERT_TRUE(d.LoadScene("4. Washroom Scene"));
-    d.Step(2);
+    d.StepSeconds(0.3f);  // the room's first visit settles its shelves' things
     Tap({1, 3.5f, 0});  // the shower curtain, drawn shut on every visit
     d.StepSeconds(1);
     shower = d.world.FindObjectOfType<showerScript>();

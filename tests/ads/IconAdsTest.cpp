@@ -15,6 +15,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "platform/services/ServiceOptions.h"
 #include "platform/system/Application.h"
 #include "platform/system/Links.h"
 #include "platform/ui/Ui.h"
@@ -169,6 +170,28 @@ TEST_F(IconAdsTest, TheIconsShowOnlyInTheMenuAndTheLoadingScreenAndSurviveSceneC
   EXPECT_TRUE(popups->activeSelf()) << "the pop-up placement is left as it was";
   EXPECT_EQ(d.world.FindObjectsOfType<ServerIconAD>().size(), 1u) << "the menu's second fetcher removed itself";
   EXPECT_EQ(ServerSaw(server)["/list.json"], 1) << "the list is fetched once a run";
+}
+
+TEST_F(IconAdsTest, TheShippedMenuShowsTheServersIconsAndTheRoomsHideThem) {
+  IconAdServer server;
+  ASSERT_TRUE(server.running());
+  ServiceOptions& options = ServiceOptions::Current();
+  std::string link = options.iconAdsLink;
+  options.iconAdsLink = server.Url("/list.json");
+  {
+    HeadlessDriver d;
+    d.UseHttp(http);
+    d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
+    ASSERT_TRUE(d.LoadScene("1. Main Menu Scene"));
+    StepUntil(d, [&] { return Shows(Slot(d, "Menu Icons", 3)); });
+    EXPECT_TRUE(Shows(Slot(d, "Menu Icons", 3)));
+    EXPECT_TRUE(d.Find("ServerIconAD/Icon Canvas/Loading Icons/Placement")->activeSelf());
+    ASSERT_TRUE(d.LoadScene("3. Bedroom Scene"));
+    d.Step();
+    EXPECT_FALSE(d.Find("ServerIconAD/Icon Canvas/Menu Icons/Placement")->activeInHierarchy());
+    EXPECT_FALSE(d.Find("ServerIconAD/Icon Canvas/Loading Icons/Placement")->activeInHierarchy());
+  }
+  options.iconAdsLink = link;
 }
 
 TEST_F(IconAdsTest, EveryServerFaultLeavesEmptySlotsOneWarningEachAndNoStalledFrame) {

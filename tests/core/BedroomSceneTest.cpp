@@ -143,7 +143,8 @@ TEST_F(BedroomSceneTest, TheViewPansToItsWallsAndNoFurtherAtAnyWindowSize) {
     float y = d.world.screen.height * 0.85f;  // the wall above the shelves
     d.Drag({fromX, y}, {toX, y}, 6);
   };
-  pan(1200, 80);  // to the right wall
+  d.StepSeconds(0.8f);  // the room opens with its drawer closing, and the view holds still meanwhile
+  pan(1200, 80);        // to the right wall
   EXPECT_NEAR(camera->position().x + 5.0f * 1280 / 720, wall, 1e-3);
 
   d.world.screen = {1200, 400};  // as wide as the room: it shows all of it and cannot pan

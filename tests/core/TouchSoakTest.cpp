@@ -21,9 +21,12 @@ TEST(TouchSoakTest, RandomTouchesAtExtremePlacesLeaveTheBedroomPlaying) {
   HeadlessDriver d;
   d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
   ASSERT_TRUE(d.LoadScene("3. Bedroom Scene"));
-  // The soak stays in the bedroom: its doors and the back key would lead out of it.
+  // The soak stays in the bedroom: its doors, its scene buttons, the bathroom's video offer and the back key would lead
+  // out of it.
   for (DoorScript* door : d.world.FindObjectsOfType<DoorScript>(true)) door->SetEnabled(false);
   for (BackButtonScript* back : d.world.FindObjectsOfType<BackButtonScript>(true)) back->SetEnabled(false);
+  for (const char* way : {"RoomHUD", "BathroomDoor/Locks"})
+    if (SceneObject* o = d.Find(way)) o->SetActive(false);
 
   soak::TouchScript touches = soak::MakeTouchScript(20261224, 20000);
   InputScript script;

@@ -6,8 +6,10 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/script/InputScript.h"
 #include "platform/state/StateSnapshot.h"
+#include "progress/PreferenceKeys.h"
 
 namespace ph::test {
 namespace {
@@ -52,12 +54,13 @@ TEST(HouseWalkTest, TheHouseIsWalkableEndToEndBothWaysWithOneMusicAndTheFadeOver
   Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
   HeadlessDriver d;
   d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
+  PreferencesStore::Shared().SetInt(PreferenceKeys::BathroomOfHouse1, 1);  // unlocked by an ad on an earlier day
   ASSERT_TRUE(d.LoadScene("3. Bedroom Scene"));
   std::map<std::string, json> marks = WalkTheHouse(d);
 
   const std::map<std::string, std::string> rooms = {
-      {"bedroom", "3. Bedroom Scene"},     {"washroom", "4. Washroom Scene"}, {"bedroom-again", "3. Bedroom Scene"},
-      {"kitchen", "5. Kitchen Scene"},     {"lounge", "6. Lounge Scene"},     {"lawn", "7. Lawn Scene"},
+      {"bedroom", "3. Bedroom Scene"},     {"washroom", "4. Washroom Scene"},     {"bedroom-again", "3. Bedroom Scene"},
+      {"kitchen", "5. Kitchen Scene"},     {"lounge", "6. Lounge Scene"},         {"lawn", "7. Lawn Scene"},
       {"lounge-again", "6. Lounge Scene"}, {"kitchen-again", "5. Kitchen Scene"}, {"bedroom-home", "3. Bedroom Scene"}};
   for (const auto& [mark, scene] : rooms) {
     ASSERT_TRUE(marks.count(mark)) << mark;

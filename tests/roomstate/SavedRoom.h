@@ -59,20 +59,24 @@ inline void WriteFileBytes(const std::filesystem::path& p, const std::vector<std
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The shipped bedroom in a run of its own (a new run each time: statics start again, files stay).
-class BedroomRun {
+// A shipped room scene in a run of its own (a new run each time: statics start again, files stay), in house
+// `house` (GameManager.houseSelected).
+class RoomRun {
  public:
-  BedroomRun() {
+  explicit RoomRun(const std::string& scene, int house = 0) {
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d = std::make_unique<HeadlessDriver>();
+    GameManager::houseSelected = house;
     d->SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
-    EXPECT_TRUE(d->LoadScene("3. Bedroom Scene"));
+    EXPECT_TRUE(d->LoadScene(scene)) << scene;
     d->Step(2);
   }
-  ~BedroomRun() {
+  ~RoomRun() {
     d.reset();
     Assets::SetRoot("assets");
   }
+  RoomRun(const RoomRun&) = delete;
+  RoomRun& operator=(const RoomRun&) = delete;
   SceneObject* Find(const std::string& path) const { return d->world.FindByPath(path); }
   StateSaverAndLoader& saver() const { return *StateSaverAndLoader::instance; }
   // A tap, and the drag controller's 0.05 s after it: a touch that begins sooner loses its item to that release.
@@ -89,6 +93,11 @@ class BedroomRun {
   void WaitForRestore() { d->StepSeconds(1.4f); }
 
   std::unique_ptr<HeadlessDriver> d;
+};
+
+class BedroomRun : public RoomRun {
+ public:
+  BedroomRun() : RoomRun("3. Bedroom Scene") {}
 };
 
 inline float CameraX() { return Camera::main()->sceneObject().position().x; }
