@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Ui.h"
+#include "progress/AchievementStarScript.h"
 #include "progress/GameManager.h"
 #include "progress/PreferenceKeys.h"
 
@@ -282,17 +283,24 @@ void EnviromentScript::DisableAndEnableUIBUtton() {
 
 // Star controller ------------------------------------------------------------------------------------------------
 
-AchievementStarScript* EnviromentScript::StarController() const { return nullptr; }
+AchievementStarScript* EnviromentScript::StarController() const { return AchievementStarScript::OnMainCamera(world()); }
 
 bool EnviromentScript::StarOfferOpen() const {
   if (starOfferTaken_ || GameManager::allCharactersUnlocked) return false;
-  return StarController() != nullptr && GameManager::numberOfStarsCollected < GameManager::maxStarOnBar;
+  AchievementStarScript* stars = StarController();
+  return stars && !stars->stop && GameManager::numberOfStarsCollected < static_cast<int>(stars->starCollection.size());
 }
 
-void EnviromentScript::RewardStar() {}
+void EnviromentScript::RewardStar() {
+  if (AchievementStarScript* stars = StarController()) stars->RewardStar();
+}
 
-void EnviromentScript::DisableInteractiveItems() {}
+void EnviromentScript::DisableInteractiveItems() {
+  if (AchievementStarScript* stars = StarController()) stars->DisableInteractiveItems();
+}
 
-void EnviromentScript::EnableInteractiveItems() {}
+void EnviromentScript::EnableInteractiveItems() {
+  if (AchievementStarScript* stars = StarController()) stars->EnableInteractiveItems();
+}
 
 }  // namespace ph

@@ -98,6 +98,8 @@ float UiRect::ScreenAngle() const {
 bool UiRect::ContainsScreenPoint(Vec2 p) const {
   float x, y, w, h;
   ScreenRect(x, y, w, h);
+  // An element scaled to nothing (a button still to grow) is not there to be pressed.
+  if (w <= 0 || h <= 0) return false;
   return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
 }
 

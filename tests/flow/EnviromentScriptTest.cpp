@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CameraController.h"
 #include "flow/DoorScript.h"
 #include "flow/EnviromentScript.h"
 #include "platform/anim/AnimationPlayer.h"
@@ -14,6 +15,7 @@
 #include "platform/render/SpriteView.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Ui.h"
+#include "progress/AchievementStarScript.h"
 #include "progress/GameManager.h"
 #include "progress/PreferenceKeys.h"
 #include "tests/support/TempDataFolder.h"
@@ -92,6 +94,19 @@ class EnviromentScriptTest : public ::testing::Test {
     d.Tap({x + w / 2, y + h / 2});
     d.Step(3);
   }
+  // A room of the first house after the selection's star distribution, with someone left to unlock (a stand-in
+  // while the room has nobody of its own), so that stars are on offer.
+  static AchievementStarScript* EnterWithStarsOnOffer(HeadlessDriver& d, const std::string& scene) {
+    EXPECT_TRUE(d.LoadScene("2. Selection Scene"));
+    d.Step(2);
+    GameManager::houseSelected = 0;
+    EXPECT_TRUE(d.LoadScene(scene));
+    AchievementStarScript* stars = AchievementStarScript::OnMainCamera(d.world);
+    if (stars && stars->charactersToUnlock.empty()) stars->charactersToUnlock.push_back(d.world.Find("Ball", true));
+    d.Step(3);
+    return stars;
+  }
+  static bool Frozen(HeadlessDriver& d) { return !d.world.FindObjectsOfType<CameraController>()[0]->enabled(); }
   static int Pref(const char* key) { return PreferencesStore::Shared().GetInt(key); }
   static DoorScript* BathroomDoor(HeadlessDriver& d) { return d.Find("BathroomDoor")->GetComponent<DoorScript>(); }
 
@@ -263,6 +278,68 @@ TEST_F(EnviromentScriptTest, EveryRoomIsDressedForItsHouse) {
       }
     }
   }
+}
+
+TEST_F(EnviromentScriptTest, AWatchedVideoGivesOneStarAndItsButtonWandersInItsBoxUntilThen) {
+  auto d = Driver();
+  AchievementStarScript* stars = EnterWithStarsOnOffer(*d, "6. Lounge Scene");
+  ASSERT_NE(stars, nullptr);
+  EXPECT_FALSE(Frozen(*d)) << "the room is playable once it has settled";
+  SceneObject* button = d->Find("RoomHUD/VideoButton");
+  ASSERT_TRUE(button->activeInHierarchy());
+  const EnviromentScript* room = d->Find("Main Camera")->GetComponent<EnviromentScript>();
+  Vec3 start = button->position();
+  float travelled = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    Vec3 before = button->position();
+    d->Step();
+    travelled += Vec3::Distance(before, button->position());
+    EXPECT_GE(button->position().x, std::min(start.x, room->minX) - 1e-4f);
+    EXPECT_LE(button->position().x, std::max(start.x, room->maxX) + 1e-4f);
+    EXPECT_GE(button->position().y, std::min(start.y, room->minY) - 1e-4f);
+    EXPECT_LE(button->position().y, std::max(start.y, room->maxY) + 1e-4f);
+  }
+  EXPECT_NEAR(travelled, room->speed * 4, 0.05f) << "at its speed, all the time";
+
+  TapUi(*d, "RoomHUD/VideoButton");
+  EXPECT_TRUE(Frozen(*d)) << "the room waits for the answer";
+  Vec3 held = button->position();
+  Watch(*d, 5.5f);
+  EXPECT_EQ(GameManager::numberOfStarsCollected, 1) << "flown into the bar under the ad";
+  EXPECT_TRUE(Active(*d, "Main Camera/Progress/StarBar/Slot 0"));
+  EXPECT_TRUE(Active(*d, "OfferPopUps/SuccessPopUp"));
+  EXPECT_FALSE(Frozen(*d));
+  TapUi(*d, "OfferPopUps/SuccessPopUp/OK");
+  d->StepSeconds(2);
+  EXPECT_FALSE(button->activeSelf()) << "one star a visit";
+  EXPECT_EQ(button->position(), held);
+  EXPECT_EQ(GameManager::numberOfStarsCollected, 1);
+}
+
+TEST_F(EnviromentScriptTest, NoStarIsOfferedWhenTheBarIsFullOrEveryoneIsUnlocked) {
+  auto d = Driver();
+  EnterWithStarsOnOffer(*d, "6. Lounge Scene");
+  EXPECT_TRUE(Active(*d, "RoomHUD/VideoButton"));
+  GameManager::numberOfStarsCollected = GameManager::maxStarOnBar;
+  d->Step(2);
+  EXPECT_FALSE(Active(*d, "RoomHUD/VideoButton")) << "the bar is full";
+
+  GameManager::numberOfStarsCollected = 0;
+  GameManager::allCharactersUnlocked = true;
+  Enter(*d, "6. Lounge Scene", 0);
+  EXPECT_FALSE(Active(*d, "RoomHUD/VideoButton")) << "nobody left to unlock";
+}
+
+TEST_F(EnviromentScriptTest, TheRoomStaysFrozenWhileTheRatePopUpIsUp) {
+  auto d = Driver();
+  GameManager::rateUsActive = true;
+  EnterWithStarsOnOffer(*d, "3. Bedroom Scene");
+  d->Step(10);
+  EXPECT_TRUE(Frozen(*d));
+  GameManager::rateUsActive = false;
+  d->Step();
+  EXPECT_FALSE(Frozen(*d));
+  EXPECT_FALSE(BathroomDoor(*d)->enabled()) << "the locked door stays locked after the room thaws";
 }
 
 TEST_F(EnviromentScriptTest, TheToggleHidesAndShowsTheNavigationButtons) {

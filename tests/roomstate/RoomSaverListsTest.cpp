@@ -7,6 +7,7 @@
 
 #include "core/Interactable.h"
 #include "core/PlacingObjectData.h"
+#include "progress/CharacterBarController.h"
 #include "roomstate/ObjectGenerator.h"
 #include "roomstate/StateChangerObject.h"
 #include "roomstate/SwitcherObject.h"
@@ -93,6 +94,10 @@ TEST_P(RoomSaverListsTest, CoverEverythingThePlayerChangesAndKeepEveryParentLink
     for (const auto& point : area->arrayOfPoints)
       if (point) EXPECT_TRUE(all.count(point.get())) << point->Path() << " is missing from arrayOfAllObjects";
   }
+  // A character left in the drawer comes back on its standing point only if the point's place is saved.
+  for (CharacterBarController* bar : d.world.FindObjectsOfType<CharacterBarController>(true))
+    for (const auto& point : bar->arrayOfStandingPoints)
+      if (point) EXPECT_TRUE(all.count(point.get())) << point->Path() << " is missing from arrayOfAllObjects";
   for (const SceneObject* o : all)
     if (o->parent()) EXPECT_TRUE(all.count(o->parent())) << o->Path() << "'s parent is missing from arrayOfAllObjects";
   Assets::SetRoot("assets");

@@ -1,0 +1,80 @@
+#pragma once
+
+// Shipped content the checks know to be unfinished, each with the reason. Every entry is work still to do:
+// the lists shrink to nothing as the rooms are completed.
+
+#include <string>
+#include <vector>
+
+namespace ph::content {
+
+struct KnownGapEntry {
+  const char* scene;   // the scene's name
+  const char* object;  // the object's path, or "" for the whole scene
+  const char* reason;
+};
+
+// Rooms that have no StateSaverAndLoader yet.
+inline const std::vector<KnownGapEntry> kRoomsWithoutSaver = {};
+
+// Saveable objects a room's saver does not list.
+inline const std::vector<KnownGapEntry> kSaverGaps = {
+    // Not a gap, left out on purpose: its washing starts closed on every visit, and a replayed tap on the switch
+    // alone would run the water with the washing off (tests/roomstate/RoomSaverListsTest.cpp says the same).
+    {"5. Kitchen Scene", "Sink/Kitchen Tap", "the kitchen tap is not saved on purpose"},
+};
+
+// Items whose touch area does not cover what they draw.
+inline const std::vector<KnownGapEntry> kTouchAreaGaps = {};
+
+// Behaviour classes that no shipped scene holds yet (the object is the class name).
+inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
+    {"", "CharacterManager", "the family is being built (characters)"},
+    {"", "ClothAttacherObjects", "the garments come with the family (characters)"},
+    {"", "AttacherObjects", "the thread attachers come with the family (characters)"},
+    {"", "ThreadRenderer", "the threads come with the family (characters)"},
+    {"", "GenerateLineRendererScript", "the threads come with the family (characters)"},
+    {"", "SittingScript", "the seats' handling comes with the family (characters)"},
+    {"", "PutCharacterInPlacingObjectHandler", "the seats' handling comes with the family (characters)"},
+    {"", "CharacterBarController", "the drawer is being built (drawer and stars)"},
+    {"", "AchievementStarScript", "the star bar is being built (drawer and stars)"},
+    {"", "StarScript", "the stars are being built (drawer and stars)"},
+    {"", "LockScript", "the locked characters are being built (drawer and stars)"},
+    {"", "EnviromentScript", "the rooms' dressing for each house is being built (front)"},
+    {"", "CallCharacter", "the callers come after the family (activities)"},
+    {"", "AnimationScript", "the callers come after the family (activities)"},
+    {"", "ClothesChangingScipt", "the wardrobe comes after the family (activities)"},
+    {"", "CurtainScript", "the curtains are being built (activities)"},
+    {"", "FlapCurtainScript", "the curtains are being built (activities)"},
+    {"", "WashroomCurtainScript", "the curtains are being built (activities)"},
+    {"", "DrumSetScript", "the drums are being put in a room (activities)"},
+    {"", "DrumStickCollision", "the drums are being put in a room (activities)"},
+    {"", "ClockScript", "the clock is being put in a room (activities)"},
+    {"", "checkWindowScript", "the windows are being put in the rooms (activities)"},
+    {"", "ScreenRecorder", "the photo button is being put in every room (activities)"},
+    {"", "ChimeyFireHandler", "the lounge's fire and lighter are being put in the fireplace (activities)"},
+    {"", "ServerIconAD", "the icon ads are being put in the menus (front)"},
+    {"", "TSIconAds", "the icon ads are being put in the menus (front)"},
+    {"", "ScaleIcons", "the icon ads are being put in the menus (front)"},
+    {"", "IconAdSceneHandling", "the icon ads are being put in the menus (front)"},
+    {"", "GoToNextSceneDirect", "the direct scene buttons are being put in the rooms (front)"},
+    {"", "SplashController", "the opening and closing animations come with the direct scene buttons (front)"},
+    {"", "AdsCallingScript", "the ads test panel gets a debug scene of its own"},
+};
+
+inline const KnownGapEntry* FindKnownGap(const std::vector<KnownGapEntry>& list, const std::string& scene,
+                                         const std::string& object) {
+  for (const KnownGapEntry& e : list)
+    if (scene == e.scene && object == e.object) return &e;
+  return nullptr;
+}
+inline bool KnownGap(const std::vector<KnownGapEntry>& list, const std::string& scene, const std::string& object) {
+  return FindKnownGap(list, scene, object) != nullptr;
+}
+inline std::string KnownGapReason(const std::vector<KnownGapEntry>& list, const std::string& scene,
+                                  const std::string& object) {
+  const KnownGapEntry* e = FindKnownGap(list, scene, object);
+  return e ? e->reason : "";
+}
+
+}  // namespace ph::content
