@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "characters/CharacterManager.h"
+#include "characters/ClothAttacherObjects.h"
 #include "core/CameraController.h"
 #include "core/Interactable.h"
 #include "core/ItemMover.h"
@@ -202,6 +204,7 @@ TEST_F(BedroomSceneTest, EveryToyIsTouchedWhereItIsDrawn) {
   int items = 0;
   for (Interactable* item : d.world.FindObjectsOfType<Interactable>()) {
     SCOPED_TRACE(item->sceneObject().name);
+    if (dynamic_cast<CharacterManager*>(item)) continue;  // rigs of parts: tests/characters
     auto* view = item->sceneObject().GetComponent<SpriteView>();
     auto* shape = item->sceneObject().GetComponent<HitShape>();
     ASSERT_TRUE(view && shape);
@@ -211,8 +214,9 @@ TEST_F(BedroomSceneTest, EveryToyIsTouchedWhereItIsDrawn) {
       EXPECT_NEAR(lo(touched.min()), lo(drawn.min()), 0.05f) << (axis ? "bottom" : "left");
       EXPECT_NEAR(lo(touched.max()), lo(drawn.max()), 0.05f) << (axis ? "top" : "right");
     }
-    // Things that stand have their pivot at their base: their position is their lowest drawn point.
-    EXPECT_NEAR(drawn.min().y, item->sceneObject().position().y, 0.01f);
+    // Things that stand have their pivot at their base: their position is their lowest drawn point. Garments
+    // hang from the rack by their middle.
+    if (!dynamic_cast<ClothAttacherObjects*>(item)) EXPECT_NEAR(drawn.min().y, item->sceneObject().position().y, 0.01f);
     ++items;
   }
   EXPECT_GE(items, 10);
