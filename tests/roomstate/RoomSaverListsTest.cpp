@@ -28,12 +28,6 @@ const std::map<std::string, std::string> kNotSaved = {
     {"5. Kitchen Scene:Sink/Kitchen Tap", "the kitchen tap"},
     // A replayed tap would flush the toilet as the washroom opens.
     {"4. Washroom Scene:Flush", "the toilet's flush"},
-    // The garden and the pond start afresh on every visit: full seed bags and the tools in their places.
-    {"7. Lawn Scene:Garden/Potting Table/Bag 1/Carrot Seed Bag", "a seed bag"},
-    {"7. Lawn Scene:Garden/Potting Table/Bag 2/Tomato Seed Bag", "a seed bag"},
-    {"7. Lawn Scene:Garden/Potting Table/Bag 3/Cabbage Seed Bag", "a seed bag"},
-    {"7. Lawn Scene:Garden/Water Bucket", "the water bucket"},
-    {"7. Lawn Scene:Pond Corner/Skimmer", "the skimmer"},
 };
 
 template <typename T>
