@@ -5,9 +5,11 @@
 
 #include "core/CameraController.h"
 #include "core/Interactable.h"
+#include "core/PointerTap.h"
 #include "core/SoundManager.h"
 #include "core/SpriteParts.h"
 #include "flow/DoorScript.h"
+#include "flow/EnviromentScript.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
@@ -52,6 +54,19 @@ void SetAnimationPlayer(const Ref<SceneObject>& o, bool enabled) {
 void SetButton(const Ref<SceneObject>& o, bool interactable) {
   if (o)
     if (auto* b = o->GetComponent<UiButton>()) b->interactable = interactable;
+}
+
+EnviromentScript* RoomEnvironment(const World& world) {
+  Camera* cam = Camera::Main(world);
+  return cam ? cam->sceneObject().GetComponent<EnviromentScript>() : nullptr;
+}
+
+// After a pop-up that came from the character button, the navigation buttons stay hidden.
+void HideNavigationAfterCharacterButton(const World& world) {
+  EnviromentScript* env = RoomEnvironment(world);
+  if (!env || !env->characterButtonPressed) return;
+  for (const auto& b : env->naviButton)
+    if (b) b->SetActive(false);
 }
 
 // The first child tagged "lock".
@@ -244,6 +259,7 @@ void AchievementStarScript::UnlockCharacter() {
     if (s.blackScreen) s.blackScreen->SetActive(false);
     s.ShowUnlockedCharacters();
     s.EnableInteractiveItems();
+    HideNavigationAfterCharacterButton(s.world());
     s.stop = false;
   });
 }
@@ -360,6 +376,7 @@ void AchievementStarScript::EnableInteractiveItems() {
 
 void AchievementStarScript::DisableCollectionPopUp() {
   EnableInteractiveItems();
+  HideNavigationAfterCharacterButton(world());
   if (collectionPopUp) collectionPopUp->SetActive(false);
 }
 
@@ -371,6 +388,9 @@ void AchievementStarScript::RewardStar() {
     return;
   }
   SceneObject& star = *rewardedStar;
+  // It comes out of the offer's pop-up, which is on the interface.
+  if (EnviromentScript* env = RoomEnvironment(world()); env && env->videoAdPopUp)
+    star.SetPosition(InterfaceToWorld(*env->videoAdPopUp));
   star.SetActive(true);
   SetSortingLayer(star, "UI_Layer");
   SceneObject* target = starCollection[static_cast<size_t>(slot)].get();

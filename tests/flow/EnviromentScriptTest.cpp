@@ -151,6 +151,17 @@ TEST_F(EnviromentScriptTest, AWatchedAdUnlocksTheSecondHouseForGood) {
   EXPECT_TRUE(d->Find("Canvas/House No 2")->GetComponent<UiButton>()->interactable);
 }
 
+TEST_F(EnviromentScriptTest, TheSecondHouseIsNotOfferedOnceTheFirstIsChosen) {
+  auto d = Driver();
+  ASSERT_TRUE(d->LoadScene("2. Selection Scene"));
+  d->StepSeconds(1.5f);
+  TapUi(*d, "Canvas/House No 1");
+  EXPECT_FALSE(d->Find("Canvas/House No 2/Locked/VideoButton")->GetComponent<UiButton>()->interactable)
+      << "an ad begun while the pictures leave would be watched for nothing";
+  ASSERT_TRUE(RunUntilScene(*d, "3. Bedroom Scene"));
+  EXPECT_EQ(GameManager::houseSelected, 0);
+}
+
 TEST_F(EnviromentScriptTest, AnOfferThatIsNotWatchedStoresNothingAndIsGivenBack) {
   struct Case {
     const char* what;
@@ -351,7 +362,9 @@ TEST_F(EnviromentScriptTest, TheToggleHidesAndShowsTheNavigationButtons) {
   TapUi(*d, "RoomHUD/ToggleButton");
   for (const char* nav : {"Bedroom", "Washroom", "Kitchen", "Lounge", "Lawn"})
     EXPECT_TRUE(Active(*d, std::string("RoomHUD/") + nav + "/House 1")) << nav;
+  d->sound.calls.clear();
   TapUi(*d, "RoomHUD/Kitchen");
+  EXPECT_EQ(d->sound.Count("oneshot", "sounds/button_pop.wav"), 1) << "a press is heard";
   EXPECT_TRUE(RunUntilScene(*d, "5. Kitchen Scene")) << "a navigation button leads to its room";
 }
 

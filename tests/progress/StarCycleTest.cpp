@@ -235,6 +235,26 @@ TEST_F(StarCycleTest, TwoStarsInFlightTakeTwoSlots) {
   EXPECT_EQ(Dings(), 2);
 }
 
+TEST_F(StarCycleTest, ARewardedStarFillsTheNextSlotAfterTheOnesInFlight) {
+  GameManager::amountOfStarInEachArea = {1, 1, 2, 1, 1};
+  GameManager::starsGeneratedInArea = std::vector<bool>(5, false);
+  SceneObject* rewarded = d.world.CreateObject("RewardedStar", camera);
+  rewarded->SetActive(false);
+  rewarded->AddComponent<SpriteView>();
+  stars->rewardedStar = rewarded;
+  Start();
+  TapStar(Placed()[0]);
+  stars->RewardStar();  // the first star is still on its way to slot 0
+  EXPECT_TRUE(rewarded->activeSelf());
+  EXPECT_EQ(SpritePartsOf(*rewarded)[0].sortingLayerName[0], "UI_Layer");
+  d.StepSeconds(0.55f);
+  EXPECT_TRUE(stars->starCollection[1]->activeSelf());
+  EXPECT_EQ(GameManager::numberOfStarsCollected, 2);
+  EXPECT_FALSE(rewarded->activeSelf());
+  EXPECT_EQ(rewarded->localScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(Dings(), 2);
+}
+
 TEST_F(StarCycleTest, AFullBarTakesNoMoreStars) {
   GameManager::amountOfStarInEachArea = {2, 1, 1, 1, 1};
   GameManager::starsGeneratedInArea = std::vector<bool>(5, false);
