@@ -109,6 +109,27 @@ TEST_F(ClothingAndThreadsTest, AGarmentOnABodyPartFindsItsWearerAbove) {
   EXPECT_EQ(girl->currentDressNumber, 1);
 }
 
+TEST_F(ClothingAndThreadsTest, TheLooksSwapOnTheGarmentWithinTheirListsAndTheTouchAreaFitsThem) {
+  AddRack();
+  ClothAttacherObjects* g = garments[1];
+  SpriteRef folded = Assets::Sprite(Svg("folded", 64, 40, false)),
+            unfolded = Assets::Sprite(Svg("unfolded", 66, 110, false));
+  g->arrayOfFoldedTextures = {Assets::Sprite(Svg("other", 10, 10, false)), folded};
+  g->arrayOfUnfoldedTextures = {unfolded};  // one look short
+  g->DressSprite();
+  d.Step();
+  EXPECT_EQ(g->mySpriteRenderer->sprite, folded);
+  auto* box = g->sceneObject().GetComponent<HitShape>();
+  EXPECT_NEAR(box->size.x, 0.64f, 1e-4);
+  EXPECT_NEAR(box->size.y, 0.4f, 1e-4);
+  g->resetDressSprite(g->mySpriteRenderer.get());  // its unfolded look is missing: it stays as it is
+  EXPECT_EQ(g->mySpriteRenderer->sprite, folded);
+  g->currentIndexHolding = 5;
+  g->DressSprite();
+  EXPECT_EQ(g->mySpriteRenderer->sprite, folded);
+  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Warning, "has no entry 5"));
+}
+
 TEST_F(ClothingAndThreadsTest, AThreadAttacherSlidesBackIn025sAndItsThreadEndFollowsIt) {
   SceneObject* tie = d.world.CreateObject("Tie");
   tie->SetPosition({-4, -2, 0});
