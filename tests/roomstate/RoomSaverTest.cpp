@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
 
 #include "characters/CharacterManager.h"
 #include "core/CameraController.h"
@@ -183,10 +186,20 @@ TEST(RoomSaverTest, AFailedWriteKeepsTheLastSave) {
 struct Corruption {
   const char* name;
   void (*spoil)(MyLevelData&, std::vector<std::uint8_t>&);
-  const char* reason;  // in the logged error
+  const char* reason;  // in the logged error; {N} is the room's number of items, {A} of objects, ±1
 };
 
 std::vector<std::uint8_t> Encoded(const MyLevelData& d) { return *EncodeRoomSave(d); }
+
+// The reason with the room's own counts in place of {N}, {N-1}, {N+1}, {A}, {A-1}.
+std::string Reason(std::string reason, const MyLevelData& room) {
+  const long n = long(room.arrayOfPositionsX.size()), a = long(room.arrayOfStructure.size());
+  for (auto [key, value] :
+       {std::pair<const char*, long>{"{N-1}", n - 1}, {"{N+1}", n + 1}, {"{N}", n}, {"{A-1}", a - 1}, {"{A}", a}})
+    for (size_t at; (at = reason.find(key)) != std::string::npos;)
+      reason.replace(at, strlen(key), std::to_string(value));
+  return reason;
+}
 
 const Corruption kCorruptions[] = {
     {"NotASave",
@@ -197,9 +210,9 @@ const Corruption kCorruptions[] = {
     {"CutShort", [](MyLevelData& d, std::vector<std::uint8_t>& b) { b = Encoded(d), b.resize(b.size() / 2); },
      "offset"},
     {"AnItemShort", [](MyLevelData& d, auto&) { d.arrayOfPositionsX.pop_back(); },
-     "arrayOfPositionsX has 24 entries for the room's 25 items"},
+     "arrayOfPositionsX has {N-1} entries for the room's {N} items"},
     {"ALayerTooMany", [](MyLevelData& d, auto&) { d.arrayOfSortingLayerName.push_back("Default"); },
-     "arrayOfSortingLayerName has 26 entries for the room's 25 items"},
+     "arrayOfSortingLayerName has {N+1} entries for the room's {N} items"},
     {"TwoGenerators", [](MyLevelData& d, auto&) { d.arrayOfGeneratorObjectUsed.push_back(0); },
      "arrayOfGeneratorObjectUsed has 2 entries for the room's 1 generators"},
     {"NoSwitch", [](MyLevelData& d, auto&) { d.arrayOfSwitcherObjectsUsed.clear(); },
@@ -207,15 +220,17 @@ const Corruption kCorruptions[] = {
     {"TwoStateChangers", [](MyLevelData& d, auto&) { d.arrayOfStateChangerObjectsUsed.push_back(1); },
      "arrayOfStateChangerObjectsUsed has 2 entries for the room's 1 state changers"},
     {"AStructureShort", [](MyLevelData& d, auto&) { d.arrayOfStructure.pop_back(); },
-     "arrayOfStructure has 145 entries for the room's 146 objects"},
-    {"AChildPastTheList", [](MyLevelData& d, auto&) { d.arrayOfStructure[3].childIndex = 146; },
-     "arrayOfStructure[3].childIndex is 146, not a place among the room's 146 objects"},
+     "arrayOfStructure has {A-1} entries for the room's {A} objects"},
+    {"AChildPastTheList",
+     [](MyLevelData& d, auto&) { d.arrayOfStructure[3].childIndex = int(d.arrayOfStructure.size()); },
+     "arrayOfStructure[3].childIndex is {A}, not a place among the room's {A} objects"},
     {"ANegativeChild", [](MyLevelData& d, auto&) { d.arrayOfStructure[0].childIndex = -1; },
      "arrayOfStructure[0].childIndex is -1"},
     {"AParentBelowMinusOne", [](MyLevelData& d, auto&) { d.arrayOfStructure[9].parentIndex = -2; },
      "arrayOfStructure[9].parentIndex is -2"},
-    {"AParentPastTheList", [](MyLevelData& d, auto&) { d.arrayOfStructure[9].parentIndex = 146; },
-     "arrayOfStructure[9].parentIndex is 146"},
+    {"AParentPastTheList",
+     [](MyLevelData& d, auto&) { d.arrayOfStructure[9].parentIndex = int(d.arrayOfStructure.size()); },
+     "arrayOfStructure[9].parentIndex is {A}"},
     {"BallAndTeddyInsideEachOther",
      [](MyLevelData& d, auto&) {
        d.arrayOfStructure[9].parentIndex = 10;  // the ball into the teddy
@@ -248,6 +263,7 @@ TEST_P(CorruptSaveTest, GivesTheAuthoredRoomAndABadFile) {
   MyLevelData room = FreshBedroom();
   room.arrayOfPositionsX[9] = 3;  // the ball moved, which must not come back
   room.arrayOfSwitcherObjectsUsed[0] = false;
+  const std::string reason = Reason(GetParam().reason, room);
   std::vector<std::uint8_t> bytes;
   GetParam().spoil(room, bytes);
   if (bytes.empty()) bytes = Encoded(room);
@@ -257,7 +273,7 @@ TEST_P(CorruptSaveTest, GivesTheAuthoredRoomAndABadFile) {
   HeadlessDriver& d = *again.d;
   int drops = d.log.Count("Object is dragged inside an area");
   again.WaitForRestore();
-  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, GetParam().reason)) << testing::PrintToString(d.log.Texts());
+  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, reason)) << reason << testing::PrintToString(d.log.Texts());
   EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, "it is kept as " + data.BedroomBad().string()));
   EXPECT_FALSE(fs::exists(data.Bedroom()));
   EXPECT_EQ(FileBytes(data.BedroomBad()), bytes);
