@@ -31,20 +31,11 @@ inline const std::vector<KnownGapEntry> kTouchAreaGaps = {};
 
 // Behaviour classes that no shipped scene holds yet (the object is the class name).
 inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
-    {"", "CharacterBarController", "the drawer is being built (drawer and stars)"},
-    {"", "AchievementStarScript", "the star bar is being built (drawer and stars)"},
-    {"", "StarScript", "the stars are being built (drawer and stars)"},
     {"", "LockScript", "the locked characters are being built (drawer and stars)"},
-    {"", "EnviromentScript", "the rooms' dressing for each house is being built (front)"},
     {"", "CallCharacter", "the callers come after the family (activities)"},
     {"", "ClothesChangingScipt", "the wardrobe comes after the family (activities)"},
-    {"", "ServerIconAD", "the icon ads are being put in the menus (front)"},
-    {"", "TSIconAds", "the icon ads are being put in the menus (front)"},
-    {"", "ScaleIcons", "the icon ads are being put in the menus (front)"},
-    {"", "IconAdSceneHandling", "the icon ads are being put in the menus (front)"},
     {"", "GoToNextSceneDirect", "the direct scene buttons are being put in the rooms (front)"},
     {"", "SplashController", "the opening and closing animations come with the direct scene buttons (front)"},
-    {"", "AdsCallingScript", "the ads test panel gets a debug scene of its own"},
 };
 
 inline const KnownGapEntry* FindKnownGap(const std::vector<KnownGapEntry>& list, const std::string& scene,
