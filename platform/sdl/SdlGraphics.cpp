@@ -42,14 +42,21 @@ struct VectorSink {
 };
 }  // namespace
 
+SdlGraphics::SdlGraphics(World& world) : world_(world) {}
+SdlGraphics::~SdlGraphics() = default;
+
 std::shared_ptr<Image> SdlGraphics::RenderCamera(const Camera& camera, int width, int height) {
   auto image = std::make_shared<Image>();
-  auto target = SdlRenderer::Offscreen(width, height);
-  if (!target) return std::make_shared<Image>(std::max(width, 0), std::max(height, 0));
+  if (!target_ || width != targetWidth_ || height != targetHeight_) {
+    target_ = SdlRenderer::Offscreen(width, height);
+    targetWidth_ = width;
+    targetHeight_ = height;
+  }
+  if (!target_) return std::make_shared<Image>(std::max(width, 0), std::max(height, 0));
   DrawList list;
   CollectCamera(world_, camera, width, height, list);
-  target->Draw(list);
-  target->ReadPixels(*image);
+  target_->Draw(list);
+  target_->ReadPixels(*image);
   return image;
 }
 
