@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "characters/CharacterManager.h"
 #include "core/CameraController.h"
 #include "core/Interactable.h"
 #include "core/ItemMover.h"
@@ -307,6 +308,17 @@ std::string StateSaverAndLoader::Check(const MyLevelData& d) const {
   return {};
 }
 
+// A character in the room (the drawer's were locked by closing it) is dropped again where it stands: on a
+// bed, in the tub, on the floor. One that lands nowhere would be sent to where the last drag began, in
+// whatever room that was: here it stays where it was left.
+void StateSaverAndLoader::SettleCharacter(CharacterManager& character) {
+  Log(character.sceneObject().name + " Interacted With Called");
+  Vec3 lastPickUp = ItemMover::previousPosition;
+  ItemMover::previousPosition = character.sceneObject().position();
+  character.InteractedWith();
+  ItemMover::previousPosition = lastPickUp;
+}
+
 std::string StateSaverAndLoader::LayerOrDefault(const std::optional<std::string>& name) const {
   if (!name || name->empty()) return "Default";
   const auto& known = world().sortingLayers.Order();
@@ -365,6 +377,8 @@ void StateSaverAndLoader::Restore(const MyLevelData& d) {
     if (!item) continue;
     item->isAllowToDrag = d.arrayOfIsAllowToDrag[i];
     item->sceneObject().SetActive(d.arrayOfActiveStatus[i]);
+    if (auto* character = item->sceneObject().GetComponent<CharacterManager>(); character && item->isAllowToDrag)
+      SettleCharacter(*character);
     std::string layer = LayerOrDefault(d.arrayOfSortingLayerName[i]);
     int order = d.arrayOfBaseSortingOrder[i];
     StartTask(ChangeSortingOrder(item, order, layer));

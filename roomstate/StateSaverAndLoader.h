@@ -9,6 +9,7 @@
 
 namespace ph {
 
+class CharacterManager;
 class Interactable;
 class ObjectGenerator;
 class PlacingObjectData;
@@ -63,6 +64,7 @@ class StateSaverAndLoader : public Behaviour {
   void RefreshAreas();
   void Reject(const std::string& reason);
   void FinishMoves();
+  void SettleCharacter(CharacterManager& character);
   std::string LayerOrDefault(const std::optional<std::string>& name) const;
   bool restorePending_ = false;
 };

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/AttacherObjects.h"
 #include "characters/CharacterManager.h"
 #include "characters/ThreadRenderer.h"
 #include "core/PlacingObjectData.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/assets/Assets.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/render/SpriteView.h"
 #include "progress/GameManager.h"
@@ -142,6 +146,34 @@ TEST_F(BedroomFamilyTest, MumHoldsTheBallAndCarriesIt) {
   Walk("Mum", {-3, -3.5f, 0});
   EXPECT_EQ(Find("Ball")->parent(), grip);
   EXPECT_NEAR(Find("Ball")->position().x, grip->position().x, 1e-3);
+}
+
+TEST_F(BedroomFamilyTest, MumEatsTheAppleAndItGoesBackToTheTable) {
+  SceneObject* apple = Find("Table/Apple");
+  Vec3 home = apple->position();
+  DragFromTo(home + Vec3{0, 0.3f, 0}, Part("Mum", "MouthArea")->position() + Vec3{0, 0.3f, 0});
+  EXPECT_EQ(apple->parent(), Find("Table"));
+  EXPECT_EQ(apple->position(), home);
+  EXPECT_TRUE(d.log.Contains("Object is dragged inside an area"));
+}
+
+// The head hangs on a spring: carried across the room it swings behind, then settles.
+TEST_F(BedroomFamilyTest, CarriedAcrossTheHeadSwingsAndSettles) {
+  auto* spring = Part("Mum", "Head")->GetComponent<SpringBone>();
+  ASSERT_NE(spring, nullptr);
+  Vec3 chest = Find("Mum")->position() + Vec3{0, 1.1f, 0};
+  d.TouchDown(d.ToScreen(chest));
+  d.Step();
+  float most = 0;
+  for (int i = 1; i <= 10; ++i) {
+    d.TouchMove(d.ToScreen(chest + Vec3{0.4f * float(i), 0, 0}));
+    d.Step();
+    most = std::max(most, std::fabs(spring->swingAngle()));
+  }
+  EXPECT_GT(most, 1.0f);
+  d.TouchUp(d.ToScreen(chest + Vec3{4, 0, 0}));
+  d.StepSeconds(3);
+  EXPECT_LT(std::fabs(spring->swingAngle()), 0.5f);
 }
 
 TEST_F(BedroomFamilyTest, ThePinkBalloonSlidesBackUnlessAHandTakesItAndItsThreadFollows) {

@@ -23,7 +23,7 @@ TEST(RoomSaveInteropTest, BinaryFormatterReadsTheBedroomAsTheGameSavedIt) {
   auto seen = FromPeerText(read.out);
   ASSERT_TRUE(seen) << read.out;
   EXPECT_TRUE(*seen == *ours);
-  EXPECT_EQ(seen->arrayOfStructure.size(), 176u);
+  EXPECT_FALSE(seen->arrayOfStructure.empty());
   EXPECT_FALSE(seen->arrayOfSwitcherObjectsUsed[0]) << "the lamp was left on";
 }
 

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
 
+#include "characters/CharacterManager.h"
 #include "core/CameraController.h"
 #include "core/Interactable.h"
 #include "core/ItemMover.h"
 #include "flow/SceneFlow.h"
+#include "platform/anim/AnimationPlayer.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/SpriteView.h"
+#include "platform/ui/Ui.h"
+#include "progress/CharacterBarController.h"
 #include "progress/GameManager.h"
 #include "roomstate/LockerObject.h"
 #include "roomstate/ObjectGenerator.h"
@@ -179,10 +186,20 @@ TEST(RoomSaverTest, AFailedWriteKeepsTheLastSave) {
 struct Corruption {
   const char* name;
   void (*spoil)(MyLevelData&, std::vector<std::uint8_t>&);
-  const char* reason;  // in the logged error
+  const char* reason;  // in the logged error; {N} is the room's number of items, {A} of objects, ±1
 };
 
 std::vector<std::uint8_t> Encoded(const MyLevelData& d) { return *EncodeRoomSave(d); }
+
+// The reason with the room's own counts in place of {N}, {N-1}, {N+1}, {A}, {A-1}.
+std::string Reason(std::string reason, const MyLevelData& room) {
+  const long n = long(room.arrayOfPositionsX.size()), a = long(room.arrayOfStructure.size());
+  for (auto [key, value] :
+       {std::pair<const char*, long>{"{N-1}", n - 1}, {"{N+1}", n + 1}, {"{N}", n}, {"{A-1}", a - 1}, {"{A}", a}})
+    for (size_t at; (at = reason.find(key)) != std::string::npos;)
+      reason.replace(at, strlen(key), std::to_string(value));
+  return reason;
+}
 
 const Corruption kCorruptions[] = {
     {"NotASave",
@@ -193,9 +210,9 @@ const Corruption kCorruptions[] = {
     {"CutShort", [](MyLevelData& d, std::vector<std::uint8_t>& b) { b = Encoded(d), b.resize(b.size() / 2); },
      "offset"},
     {"AnItemShort", [](MyLevelData& d, auto&) { d.arrayOfPositionsX.pop_back(); },
-     "arrayOfPositionsX has 25 entries for the room's 26 items"},
+     "arrayOfPositionsX has {N-1} entries for the room's {N} items"},
     {"ALayerTooMany", [](MyLevelData& d, auto&) { d.arrayOfSortingLayerName.push_back("Default"); },
-     "arrayOfSortingLayerName has 27 entries for the room's 26 items"},
+     "arrayOfSortingLayerName has {N+1} entries for the room's {N} items"},
     {"TwoGenerators", [](MyLevelData& d, auto&) { d.arrayOfGeneratorObjectUsed.push_back(0); },
      "arrayOfGeneratorObjectUsed has 2 entries for the room's 1 generators"},
     {"NoSwitch", [](MyLevelData& d, auto&) { d.arrayOfSwitcherObjectsUsed.clear(); },
@@ -203,15 +220,17 @@ const Corruption kCorruptions[] = {
     {"TwoStateChangers", [](MyLevelData& d, auto&) { d.arrayOfStateChangerObjectsUsed.push_back(1); },
      "arrayOfStateChangerObjectsUsed has 2 entries for the room's 1 state changers"},
     {"AStructureShort", [](MyLevelData& d, auto&) { d.arrayOfStructure.pop_back(); },
-     "arrayOfStructure has 175 entries for the room's 176 objects"},
-    {"AChildPastTheList", [](MyLevelData& d, auto&) { d.arrayOfStructure[3].childIndex = 176; },
-     "arrayOfStructure[3].childIndex is 176, not a place among the room's 176 objects"},
+     "arrayOfStructure has {A-1} entries for the room's {A} objects"},
+    {"AChildPastTheList",
+     [](MyLevelData& d, auto&) { d.arrayOfStructure[3].childIndex = int(d.arrayOfStructure.size()); },
+     "arrayOfStructure[3].childIndex is {A}, not a place among the room's {A} objects"},
     {"ANegativeChild", [](MyLevelData& d, auto&) { d.arrayOfStructure[0].childIndex = -1; },
      "arrayOfStructure[0].childIndex is -1"},
     {"AParentBelowMinusOne", [](MyLevelData& d, auto&) { d.arrayOfStructure[9].parentIndex = -2; },
      "arrayOfStructure[9].parentIndex is -2"},
-    {"AParentPastTheList", [](MyLevelData& d, auto&) { d.arrayOfStructure[9].parentIndex = 176; },
-     "arrayOfStructure[9].parentIndex is 176"},
+    {"AParentPastTheList",
+     [](MyLevelData& d, auto&) { d.arrayOfStructure[9].parentIndex = int(d.arrayOfStructure.size()); },
+     "arrayOfStructure[9].parentIndex is {A}"},
     {"BallAndTeddyInsideEachOther",
      [](MyLevelData& d, auto&) {
        d.arrayOfStructure[9].parentIndex = 10;  // the ball into the teddy
@@ -244,6 +263,7 @@ TEST_P(CorruptSaveTest, GivesTheAuthoredRoomAndABadFile) {
   MyLevelData room = FreshBedroom();
   room.arrayOfPositionsX[9] = 3;  // the ball moved, which must not come back
   room.arrayOfSwitcherObjectsUsed[0] = false;
+  const std::string reason = Reason(GetParam().reason, room);
   std::vector<std::uint8_t> bytes;
   GetParam().spoil(room, bytes);
   if (bytes.empty()) bytes = Encoded(room);
@@ -253,7 +273,7 @@ TEST_P(CorruptSaveTest, GivesTheAuthoredRoomAndABadFile) {
   HeadlessDriver& d = *again.d;
   int drops = d.log.Count("Object is dragged inside an area");
   again.WaitForRestore();
-  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, GetParam().reason)) << testing::PrintToString(d.log.Texts());
+  EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, reason)) << reason << testing::PrintToString(d.log.Texts());
   EXPECT_TRUE(d.log.ContainsAt(LogLevel::Error, "it is kept as " + data.BedroomBad().string()));
   EXPECT_FALSE(fs::exists(data.Bedroom()));
   EXPECT_EQ(FileBytes(data.BedroomBad()), bytes);
@@ -307,6 +327,86 @@ TEST(RoomSaverTest, SavedParentsWinOverTheAuthoredOnes) {
   EXPECT_EQ(shelf->parent(), book);
   EXPECT_TRUE(again.d->log.Contains("Book Loading"));
   EXPECT_FALSE(fs::exists(data.BedroomBad()));
+}
+
+// The girl asleep in bed, the boy put in the drawer (left open: leaving closes it), mum across the room.
+TEST(RoomSaverTest, TheFamilyComesBackInBedInTheDrawerAndWhereItStood) {
+  DataDir data;
+  Vec3 chest{0, 1.1f, 0};
+  auto walk = [&](BedroomRun& room, const char* who, Vec3 feet) {
+    room.DragFromTo(room.d->world.Find(who)->position() + chest, feet + chest);
+  };
+  auto pressTheTab = [](BedroomRun& room) {
+    room.d->Tap(room.Find("Main Camera/Progress/DrawerTab/Handle")->GetComponent<UiRect>()->ScreenCenter());
+    room.d->StepSeconds(1.0f);
+  };
+  std::string drawerPoint;  // the standing point the boy got
+  {
+    BedroomRun room;
+    room.d->StepSeconds(0.5f);
+    walk(room, "Mum", {-3, -3.5f, 0});
+    room.DragFromTo({4, 4, 0}, {-8, 4, 0});  // the view to the bed
+    walk(room, "Girl", {11.4f, -1.0f, 0});
+    ASSERT_EQ(room.d->world.Find("Girl")->parent(), room.Find("Bed/bedPlacingAreaForSleeping/Sleeper"));
+    pressTheTab(room);
+    ASSERT_TRUE(CharacterBarController::instance->isCharacterPanelOpen);
+    SceneObject* boy = room.d->world.Find("Boy");
+    room.DragFromTo(boy->position() + chest, room.Find("Main Camera/Progress/CharacterBar/Point 4")->position());
+    ASSERT_NE(boy->parent(), nullptr);
+    drawerPoint = boy->parent()->Path();
+    ASSERT_EQ(boy->parent()->parent(), room.Find("Main Camera/Progress/CharacterBar"));
+    ASSERT_TRUE(boy->GetComponent<Interactable>()->isAllowToDrag) << "the drawer is open";
+    SaveRoomBeforeQuitting();
+    EXPECT_FALSE(boy->GetComponent<Interactable>()->isAllowToDrag) << "closed before the room is recorded";
+  }
+
+  BedroomRun again;
+  HeadlessDriver& d = *again.d;
+  again.WaitForRestore();
+  SceneObject* girl = d.world.Find("Girl");
+  EXPECT_EQ(girl->parent(), again.Find("Bed/bedPlacingAreaForSleeping/Sleeper"));
+  EXPECT_EQ(girl->GetComponent<AnimationPlayer>()->currentState(), "SleepingAnimation") << "put to bed again";
+  EXPECT_TRUE(GameManager::characterOnBed);
+  SceneObject* boy = d.world.Find("Boy", true);  // in the closed drawer, hidden
+  EXPECT_EQ(boy->parent()->Path(), drawerPoint);
+  EXPECT_FALSE(boy->GetComponent<Interactable>()->isAllowToDrag);
+  EXPECT_FALSE(d.log.Contains("Boy Interacted With Called")) << "not dropped into the room";
+  SceneObject* mum = d.world.Find("Mum");
+  EXPECT_EQ(mum->parent(), nullptr);
+  EXPECT_NEAR(mum->position().x, -3, 1e-3);
+  EXPECT_NEAR(mum->position().y, -3.5f, 1e-3);
+  EXPECT_TRUE(d.log.Contains("Mum Interacted With Called"));
+  EXPECT_FALSE(mum->GetComponent<CharacterManager>()->isInCharacterBar) << "one of the room's";
+  EXPECT_TRUE(d.log.Contains("Girl Interacted With Called"));
+
+  again.DragFromTo({0, -1, 0}, {0, 3, 0}, 0.1f);  // a touch ending the replayed taps' hold on the view
+  pressTheTab(again);
+  EXPECT_TRUE(boy->GetComponent<Interactable>()->isAllowToDrag) << "and out of it again when it opens";
+}
+
+// Landing nowhere, a character goes back to where the last drag began, in whatever room that was; restored,
+// it stays where it was left.
+TEST(RoomSaverTest, ACharacterRestoredOverNothingStaysWhereItWasLeft) {
+  DataDir data;
+  MyLevelData room;
+  size_t mum = 0;
+  {
+    BedroomRun fresh;
+    room = fresh.saver().RecordTheState();
+    auto& items = fresh.saver().arrayOfObjectStateToSave;
+    while (mum < items.size() && items[mum]->sceneObject().name != "Mum") ++mum;
+    ASSERT_LT(mum, items.size());
+  }
+  room.arrayOfPositionsX[mum] = 40;  // past the end of the floor
+  room.arrayOfPositionsY[mum] = 0;
+  WriteFileBytes(data.Bedroom(), Encoded(room));
+  BedroomRun again;
+  ItemMover::previousPosition = {-5, -4.3f, 0};  // a pick-up somewhere
+  again.WaitForRestore();
+  SceneObject* o = again.d->world.Find("Mum", true);
+  EXPECT_NEAR(o->position().x, 40, 1e-3);
+  EXPECT_NEAR(o->position().y, 0, 1e-3);
+  EXPECT_EQ(ItemMover::previousPosition, Vec3(-5, -4.3f, 0));
 }
 
 }  // namespace

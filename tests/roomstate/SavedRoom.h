@@ -126,8 +126,8 @@ inline void PlayAndLeaveTheBedroom() {
   EXPECT_TRUE(d.log.Contains("State is Saving,..."));
 }
 
-// The bedroom as a first visit records it, with its lists' sizes: 15 items, 51 objects, 1 generator of 3 toys,
-// 1 switch, 1 state changer of 4 looks.
+// The bedroom as a first visit records it, with its lists' sizes: 24 items (the family among them), 142 objects, 1
+// generator of 3 toys, 1 switch, 1 state changer of 4 looks.
 inline MyLevelData FreshBedroom() {
   BedroomRun room;
   return room.saver().RecordTheState();

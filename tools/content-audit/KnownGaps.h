@@ -29,13 +29,6 @@ inline const std::vector<KnownGapEntry> kTouchAreaGaps = {};
 
 // Behaviour classes that no shipped scene holds yet (the object is the class name).
 inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
-    {"", "CharacterManager", "the family is being built (characters)"},
-    {"", "ClothAttacherObjects", "the garments come with the family (characters)"},
-    {"", "AttacherObjects", "the thread attachers come with the family (characters)"},
-    {"", "ThreadRenderer", "the threads come with the family (characters)"},
-    {"", "GenerateLineRendererScript", "the threads come with the family (characters)"},
-    {"", "SittingScript", "the seats' handling comes with the family (characters)"},
-    {"", "PutCharacterInPlacingObjectHandler", "the seats' handling comes with the family (characters)"},
     {"", "CharacterBarController", "the drawer is being built (drawer and stars)"},
     {"", "AchievementStarScript", "the star bar is being built (drawer and stars)"},
     {"", "StarScript", "the stars are being built (drawer and stars)"},

@@ -18,7 +18,9 @@ struct TouchScript {
   long frames = 0;  // frames it takes, waits included
 };
 
-inline TouchScript MakeTouchScript(std::uint32_t seed, int lines, int width = 1280, int height = 720) {
+// `backKeyOneIn`: of the lines that press a key or wait, one in that many press the back key (which leaves a room).
+inline TouchScript MakeTouchScript(std::uint32_t seed, int lines, int width = 1280, int height = 720,
+                                   int backKeyOneIn = 8) {
   std::mt19937 random(seed);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
   auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
@@ -102,7 +104,7 @@ inline TouchScript MakeTouchScript(std::uint32_t seed, int lines, int width = 12
         break;
       }
       case 9:
-        if (pick(8) == 0) {
+        if (pick(backKeyOneIn) == 0) {
           s << "key back\n";
           out.events += 2;
         } else {
