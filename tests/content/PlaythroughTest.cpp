@@ -68,7 +68,7 @@ class PlaythroughTest : public ::testing::Test {
   bool finished = false;
 };
 
-TEST_F(PlaythroughTest, FromTheMenuThroughEveryRoomOfTheFirstHouseAndOut) {
+TEST_F(PlaythroughTest, FromTheMenuThroughEveryRoomOfBothHousesAndOut) {
   EXPECT_TRUE(finished);
   EXPECT_TRUE(Application::quitRequested()) << "the exit pop-up's yes ends the game";
   for (const LogLine& line : d.log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
@@ -113,6 +113,24 @@ TEST_F(PlaythroughTest, FromTheMenuThroughEveryRoomOfTheFirstHouseAndOut) {
   EXPECT_TRUE(Object(marks["lounge-again"], "Sofa/Seat 2/Teddy"));
   EXPECT_EQ(Field(marks["kitchen-again"], "Stove/Knobs", "SwitcherObject", "touchCount"), false) << "still lit";
   EXPECT_TRUE(Object(marks["bedroom-again"], "Shelf/Point 2/Ball"));
+
+  // The bathroom, unlocked by a video watched to its end, for good; the door leads to the washroom.
+  EXPECT_TRUE(Shown(marks["bathroom-offer"], "OfferPopUps/VideoAdPopUp"));
+  EXPECT_FALSE(marks["bathroom-offer"]["preferences"].contains("BathroomOfHouse1"));
+  EXPECT_EQ(marks["bathroom-unlocked"]["preferences"]["BathroomOfHouse1"], 1);
+  EXPECT_TRUE(Shown(marks["bathroom-unlocked"], "OfferPopUps/SuccessPopUp"));
+  EXPECT_EQ(Field(marks["washroom-hot-water"], "ShowerCorner", "showerScript", "hotKnobOpen"), true);
+  EXPECT_TRUE(Saved(marks["bedroom-from-washroom"], "4. Washroom Scene"));
+
+  // The second house, unlocked the same way: its rooms in their own looks, the rooms' memories shared.
+  EXPECT_FALSE(marks["selection-again"]["preferences"].contains("HouseUnlocked"));
+  EXPECT_EQ(marks["house-unlocked"]["preferences"]["HouseUnlocked"], 1);
+  for (const char* mark : {"house2-bedroom", "house2-kitchen", "house2-lounge", "house2-lawn"})
+    EXPECT_EQ(marks[mark]["statics"]["GameManager.houseSelected"], 1) << mark;
+  EXPECT_EQ(Field(marks["house2-bedroom"], "Background", "SpriteView", "sprite"), "sprites/bedroom/bedroom_bg_h2.svg");
+  EXPECT_EQ(Field(marks["bedroom-again"], "Background", "SpriteView", "sprite"), "sprites/bedroom/bedroom_bg_h1.svg");
+  EXPECT_TRUE(Object(marks["house2-bedroom"], "Shelf/Point 2/Ball")) << "one file for the room in both houses";
+  EXPECT_TRUE(Object(marks["house2-lounge"], "Sofa/Seat 2/Teddy"));
 
   // Out through the back key: the selection, the menu, the exit pop-up.
   EXPECT_TRUE(Shown(marks["exit"], "Popup Canvas/Exit PopUp/ExitPopBg"));

@@ -29,11 +29,7 @@ inline const std::vector<KnownGapEntry> kTouchAreaGaps = {};
 
 // Behaviour classes that no shipped scene holds yet (the object is the class name).
 inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
-    {"", "CharacterBarController", "the drawer is being built (drawer and stars)"},
-    {"", "AchievementStarScript", "the star bar is being built (drawer and stars)"},
-    {"", "StarScript", "the stars are being built (drawer and stars)"},
     {"", "LockScript", "the locked characters are being built (drawer and stars)"},
-    {"", "EnviromentScript", "the rooms' dressing for each house is being built (front)"},
     {"", "CallCharacter", "the callers come after the family (activities)"},
     {"", "AnimationScript", "the callers come after the family (activities)"},
     {"", "ClothesChangingScipt", "the wardrobe comes after the family (activities)"},
@@ -46,13 +42,8 @@ inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
     {"", "checkWindowScript", "the windows are being put in the rooms (activities)"},
     {"", "ScreenRecorder", "the photo button is being put in every room (activities)"},
     {"", "ChimeyFireHandler", "the lounge's fire and lighter are being put in the fireplace (activities)"},
-    {"", "ServerIconAD", "the icon ads are being put in the menus (front)"},
-    {"", "TSIconAds", "the icon ads are being put in the menus (front)"},
-    {"", "ScaleIcons", "the icon ads are being put in the menus (front)"},
-    {"", "IconAdSceneHandling", "the icon ads are being put in the menus (front)"},
     {"", "GoToNextSceneDirect", "the direct scene buttons are being put in the rooms (front)"},
     {"", "SplashController", "the opening and closing animations come with the direct scene buttons (front)"},
-    {"", "AdsCallingScript", "the ads test panel gets a debug scene of its own"},
 };
 
 inline const KnownGapEntry* FindKnownGap(const std::vector<KnownGapEntry>& list, const std::string& scene,
