@@ -13,6 +13,7 @@
 #include "platform/scene/AssetFields.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/World.h"
+#include "progress/AchievementStarScript.h"
 
 namespace ph {
 
@@ -24,6 +25,9 @@ void SheetDispenser::OnStarted() {
   counter = 1;
   stop = false;
   CreateSheet(true);
+  // The first sheet is frozen with the room's other items while a pop-up blocks play.
+  if (auto* stars = AchievementStarScript::OnMainCamera(world()); stars && tmpTissue)
+    stars->dragObject.push_back(tmpTissue);
 }
 
 void SheetDispenser::OnFrame() {

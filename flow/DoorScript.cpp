@@ -1,6 +1,6 @@
 #include "flow/DoorScript.h"
 
-#include "core/Interactable.h"
+#include "core/AreaGate.h"
 #include "core/PlacingObjectData.h"
 #include "core/PointerTap.h"
 #include "core/SoundManager.h"
@@ -79,13 +79,7 @@ void GateArea(SceneObject& area, bool on) {
 }
 
 // Every item lying in the area, inactive ones and characters included, is locked or freed with it.
-void GateItems(SceneObject& area, bool on) {
-  for (Interactable* item : area.GetComponentsInChildren<Interactable>(true)) {
-    if (&item->sceneObject() == &area) continue;
-    item->SetEnabled(on);
-    item->isAllowToDrag = on;
-  }
-}
+void GateItems(SceneObject& area, bool on) { SetItemsInAreaUsable(area, on); }
 
 // The gating pass shared by the sliding doors: each area on or off with `open`, its items too when it has any.
 void GateAreas(const std::vector<Ref<SceneObject>>& areas, bool open, const char* onLine, const char* childOnLine,
@@ -102,6 +96,12 @@ void GateAreas(const std::vector<Ref<SceneObject>>& areas, bool open, const char
 }
 
 }  // namespace
+
+void SetDoorsUsable(const std::vector<Ref<SceneObject>>& doors, bool usable) {
+  for (const auto& o : doors)
+    if (o)
+      if (auto* door = o->GetComponent<DoorScript>()) door->SetEnabled(usable);
+}
 
 void DoorScript::OnStarted() { slidingDoorOpened = false; }
 

@@ -69,4 +69,7 @@ class DoorScript : public Behaviour {
   TimedTask Halt();
 };
 
+// Doors (windows among them) freed or held shut: the DoorScript of each enabled or disabled.
+void SetDoorsUsable(const std::vector<Ref<SceneObject>>& doors, bool usable);
+
 }  // namespace ph

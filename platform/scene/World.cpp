@@ -592,12 +592,17 @@ void World::ReplaceScene(const std::string& name) {
   }
   bool wasInFrame = inFrame_;
   inFrame_ = false;
-  auto roots = roots_;
-  for (SceneObject* r : roots)
-    if (!r->persistent_) DestroyNow(*r);
-  auto tmpl = templates_;
-  for (SceneObject* t : tmpl) DestroyNow(*t);
-  templates_.clear();
+  {
+    // A behaviour going with the scene may destroy other objects as it goes (its thread, its copies): they
+    // must not be freed while the old scene's roots are still being walked.
+    HoldFree hold(*this);
+    auto roots = roots_;
+    for (SceneObject* r : roots)
+      if (r->IsAlive() && !r->persistent_) DestroyNow(*r);
+    auto tmpl = templates_;
+    for (SceneObject* t : tmpl) DestroyNow(*t);
+    templates_.clear();
+  }
   FreeDead();
   sceneName_ = name;
   // A scene left paused (a pop-up set the time scale to 0) must not arrive frozen.

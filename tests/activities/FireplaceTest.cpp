@@ -10,15 +10,27 @@
 namespace ph::test {
 namespace {
 
+// The shipped lounge: the fireplace at (-3.4, -2.2) with its two doors, the log on the floor at (-1.9, -4) and
+// the lighter at (-5.4, -4.4). The lighter lights only a log lying on the log point behind open doors.
 class FireplaceTest : public ActivityRoom {
  protected:
   void SetUp() override {
     ActivityRoom::SetUp();
-    Build(LoungeEntries(), "sprites/lounge/lounge_bg_h1.svg");
+    LoadRoom("6. Lounge Scene");
+    Look(-3.4f);
     lighter = Find("lighter");
     fire = Find("Fireplace/Fireplace Fire/Fire");
   }
   Vec3 Firebox() const { return Find("Fireplace")->position() + Vec3{0, 1.9f, 0}; }
+  // Opens both doors and lays the log on the log point.
+  void LayTheLog() {
+    Tap({-4.05f, -0.2f, 0});
+    Tap({-2.75f, -0.2f, 0});
+    SceneObject* log = Find("Log");
+    Drag(log->position() + Vec3{0, 0.4f, 0}, log->position(), {{-3.4f, -1.2f, 0}}, 6);
+    Seconds(0.5f);
+    ASSERT_EQ(log->parent(), Find("Fireplace/LogArea/LogPoint"));
+  }
   // Carries `item` by its middle towards the firebox, the finger still down at the end.
   void CarryIntoFireplace(SceneObject* item) {
     Down(item->GetComponent<HitShape>()->bounds().center);
@@ -30,6 +42,7 @@ class FireplaceTest : public ActivityRoom {
 };
 
 TEST_F(FireplaceTest, TheLighterLightsTheFireAndDropsBack) {
+  LayTheLog();
   SceneObject* log = Find("Fireplace/LogArea/LogPoint/Log");
   SceneObject* area = Find("Fireplace/Fireplace Fire/Lighter Area");
   CarryIntoFireplace(lighter);
@@ -75,7 +88,8 @@ TEST_F(FireplaceTest, TheLighterLightsTheFireAndDropsBack) {
 }
 
 TEST_F(FireplaceTest, AnythingElseInTheFireplaceCausesNothing) {
-  SceneObject* ball = Find("Ball");
+  LayTheLog();
+  SceneObject* ball = Find("Teddy");
   CarryIntoFireplace(ball);
   EXPECT_EQ(ItemMover::selectedItem.get(), ball);
   Up(finger_);
@@ -87,10 +101,8 @@ TEST_F(FireplaceTest, AnythingElseInTheFireplaceCausesNothing) {
 
 // Without a log on the log point there is nothing to light: the lighter stays in the hand and works as before.
 TEST_F(FireplaceTest, WithoutALogTheLighterStaysInTheHand) {
-  SceneObject* log = Find("Fireplace/LogArea/LogPoint/Log");
-  log->SetParent(nullptr);
-  log->SetPosition({-10, -3, 0});
-  d.Step();
+  Tap({-4.05f, -0.2f, 0});
+  Tap({-2.75f, -0.2f, 0});
   CarryIntoFireplace(lighter);
   EXPECT_EQ(ItemMover::selectedItem.get(), lighter);
   EXPECT_TRUE(lighter->GetComponent<HitShape>()->enabled());

@@ -36,6 +36,7 @@ TEST_F(GardenTest, APlantIsSownWateredGrownAndPicked) {
   SceneObject* bag = Bag(0);
   SoilHandler* soil = Soil(1);
   ASSERT_EQ(CultivationScript::SeedHolder(bag)->childCount(), 1) << "every bag starts with its seed";
+  d.StepSeconds(0.5f);  // the first visit settles the potting table's bags on their points
 
   DragOnto(bag, soil);
   EXPECT_TRUE(d.log.Contains("Collided With Soil 1"));

@@ -16,7 +16,7 @@ class LawnFixture : public ::testing::Test {
   void SetUp() override {
     Assets::SetRoot(PLAYHOUSE_SOURCE_DIR "/assets");
     d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
-    ASSERT_TRUE(d.LoadSceneFile(PLAYHOUSE_SOURCE_DIR "/tests/activities/lawn-stand-in.json"));
+    ASSERT_TRUE(d.LoadScene("7. Lawn Scene"));
     d.Step(2);
   }
   void TearDown() override { Assets::SetRoot("assets"); }

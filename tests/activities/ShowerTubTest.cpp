@@ -25,6 +25,8 @@ class ShowerTubTest : public ::testing::Test {
     d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
     ASSERT_TRUE(d.LoadScene("4. Washroom Scene"));
     d.StepSeconds(0.3f);  // the room's first visit settles its shelves' things
+    Tap({1, 3.5f, 0});  // the shower curtain, drawn shut on every visit
+    d.StepSeconds(1);
     shower = d.world.FindObjectOfType<showerScript>();
     ASSERT_NE(shower, nullptr);
   }

@@ -7,6 +7,7 @@
 #include "core/ItemMover.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/render/SpriteView.h"
+#include "progress/AchievementStarScript.h"
 #include "tests/activities/ActivityRoom.h"
 #include "tests/activities/Rooms.h"
 
@@ -135,6 +136,26 @@ TEST_F(TissueTest, TheHolderCyclesItsLooksOnTap) {
   }
   EXPECT_EQ(looks->index_, 1);
   EXPECT_EQ(d.sound.Count("oneshot", "sounds/click.wav"), 4);
+}
+
+TEST_F(TissueTest, TheFirstSheetsFreezeWithTheRoomWhileAPopUpBlocksPlay) {
+  auto* stars = AchievementStarScript::OnMainCamera(d.world);
+  ASSERT_NE(stars, nullptr);
+  SceneObject* paper = Roll()->tmpTissue;
+  SceneObject* tissue = Box()->tmpTissue;
+  auto listed = [&](SceneObject* o) { return std::count(stars->dragObject.begin(), stars->dragObject.end(), o) == 1; };
+  EXPECT_TRUE(listed(paper));
+  EXPECT_TRUE(listed(tissue));
+  stars->DisableInteractiveItems();
+  EXPECT_FALSE(paper->GetComponent<Interactable>()->enabled());
+  EXPECT_FALSE(tissue->GetComponent<Interactable>()->isAllowToDrag);
+  stars->EnableInteractiveItems();
+  EXPECT_TRUE(paper->GetComponent<Interactable>()->enabled());
+  EXPECT_TRUE(tissue->GetComponent<Interactable>()->isAllowToDrag);
+
+  Pull(Roll(), {-3, -1, 0});
+  Seconds(2);
+  EXPECT_FALSE(listed(Roll()->tmpTissue)) << "later sheets are not listed";
 }
 
 // Scene data with lists of different lengths, or none, shows what it has and never reads past a list.

@@ -101,6 +101,9 @@ TEST_F(PlaythroughTest, FromTheMenuThroughEveryRoomOfBothHousesAndOut) {
 
   // Something done in every room, and each room saved as it is left.
   EXPECT_TRUE(Object(marks["bedroom-ball-on-shelf"], "Shelf/Point 2/Ball"));
+  const std::string bar = "Main Camera/Progress/CharacterBar";
+  EXPECT_EQ(Field(marks["drawer-open"], bar, "CharacterBarController", "isCharacterPanelOpen"), true);
+  EXPECT_EQ(Field(marks["drawer-closed"], bar, "CharacterBarController", "isCharacterPanelOpen"), false);
   EXPECT_TRUE(Saved(marks["kitchen"], "3. Bedroom Scene"));
   EXPECT_EQ(Field(marks["kitchen-stove-on"], "Stove/Knobs", "SwitcherObject", "touchCount"), false) << "lit";
   EXPECT_TRUE(Saved(marks["lounge"], "5. Kitchen Scene"));

@@ -23,7 +23,7 @@ class FireplaceDoorsTest : public ::testing::Test {
     d.Step(2);
     doors = d.Find("Fireplace/FireplaceDoors")->GetComponent<CheckDoorScript>();
     logArea = d.Find("Fireplace/LogArea");
-    lighter = d.Find("Fireplace/LighterArea");
+    lighter = d.Find("Fireplace/Fireplace Fire/Lighter Area");
   }
   void TearDown() override { Assets::SetRoot("assets"); }
   void Tap(Vec3 p) {

@@ -66,12 +66,13 @@ TEST_F(BedroomPropsTest, ThePictureStepsThroughItsFourLooks) {
 TEST_F(BedroomPropsTest, ThePinwheelSpinsForATapOnItAndStops) {
   auto* pinwheel = Find("Pinwheel")->GetComponent<TurnAnimationOnWithSwitch>();
   SceneObject* blades = Find("Pinwheel/Blades");
-  TapAt({-0.6f, 1.8f, 0});
+  TapAt({1, 3.5f, 0});  // it stands on the window sill: the curtain opens first
+  TapAt({0.3f, 1.8f, 0});
   EXPECT_TRUE(pinwheel->isOn);
   EXPECT_TRUE(Find("Pinwheel")->GetComponent<SoundPlayer>()->isPlaying());
   d.StepSeconds(0.2f);
   EXPECT_GT(std::abs(blades->eulerAngles().z), 30);
-  TapAt({-0.6f, 1.8f, 0});
+  TapAt({0.3f, 1.8f, 0});
   EXPECT_FALSE(pinwheel->isOn);
   EXPECT_FALSE(Find("Pinwheel")->GetComponent<SoundPlayer>()->isPlaying());
   float angle = blades->eulerAngles().z;

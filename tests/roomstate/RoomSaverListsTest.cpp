@@ -26,6 +26,8 @@ const std::map<std::string, std::string> kNotSaved = {
     // Its washing (TapHandler) starts closed on every visit; a replayed tap on the switch alone would run the
     // water with the washing off.
     {"5. Kitchen Scene:Sink/Kitchen Tap", "the kitchen tap"},
+    // A replayed tap would flush the toilet as the washroom opens.
+    {"4. Washroom Scene:Flush", "the toilet's flush"},
 };
 
 template <typename T>

@@ -134,6 +134,21 @@ TEST_F(LifecycleTest, ASecondCopyRemovingItselfWhileItsSceneLoadsLeavesTheRestIn
   EXPECT_EQ(d.world.FindObjectsOfType<OnlyOne>().size(), 1u);
 }
 
+// Found by the soak: a character's thread, a root of its own, destroyed by the character as the scene went.
+TEST_F(LifecycleTest, ABehaviourDestroyingALaterRootAsItsSceneGoesLeavesTheChangeWhole) {
+  json scene = {{"objects", {ProbeObject("Holder"), ProbeObject("Thread"), ProbeObject("After")}}};
+  d.world.RegisterScene("Next", [](World& w) { w.CreateObject("Next Room"); });
+  Load(scene);
+  d.Step();
+  P("Holder")->onDisable = [&](Probe&) { d.world.Destroy(d.Find("Thread")); };
+  Journal().clear();
+  d.world.LoadScene("Next");
+  EXPECT_EQ(JournalOf("Thread"), (Lines{"Disabled", "Destroyed"})) << "once";
+  EXPECT_EQ(JournalOf("After"), (Lines{"Disabled", "Destroyed"}));
+  ASSERT_EQ(d.world.roots().size(), 1u);
+  EXPECT_EQ(d.world.roots()[0]->name, "Next Room");
+}
+
 TEST_F(LifecycleTest, CopyOfATemplateRunsItsOwnLifecycleAndStartsNextFrame) {
   Load({{"templates", {ProbeObject("T", true, json::array({ProbeObject("T1")}))}},
         {"objects", {ProbeObject("Spawner")}}});

@@ -25,6 +25,7 @@ class Probe : public Behaviour {
   std::function<void(Probe&)> onFrame;
   std::function<void(Probe&)> onStart;
   std::function<void(Probe&)> onEnable;
+  std::function<void(Probe&)> onDisable;
   std::vector<std::string> contacts;
 
   void OnCreated() override { Journal().push_back(label + ":Created"); }
@@ -40,7 +41,10 @@ class Probe : public Behaviour {
     Journal().push_back(label + ":Frame");
     if (onFrame) onFrame(*this);
   }
-  void OnDisabled() override { Journal().push_back(label + ":Disabled"); }
+  void OnDisabled() override {
+    Journal().push_back(label + ":Disabled");
+    if (onDisable) onDisable(*this);
+  }
   void OnDestroyed() override { Journal().push_back(label + ":Destroyed"); }
   void OnCollisionBegin(HitShape& other) override { contacts.push_back("collision+" + other.sceneObject().name); }
   void OnTriggerBegin(HitShape& other) override { contacts.push_back("trigger+" + other.sceneObject().name); }

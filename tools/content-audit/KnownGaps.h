@@ -22,6 +22,8 @@ inline const std::vector<KnownGapEntry> kSaverGaps = {
     // Not a gap, left out on purpose: its washing starts closed on every visit, and a replayed tap on the switch
     // alone would run the water with the washing off (tests/roomstate/RoomSaverListsTest.cpp says the same).
     {"5. Kitchen Scene", "Sink/Kitchen Tap", "the kitchen tap is not saved on purpose"},
+    // Not a gap either: a replayed tap would flush the toilet as the washroom opens.
+    {"4. Washroom Scene", "Flush", "the toilet's flush is not saved on purpose"},
 };
 
 // Items whose touch area does not cover what they draw.
@@ -31,17 +33,7 @@ inline const std::vector<KnownGapEntry> kTouchAreaGaps = {};
 inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
     {"", "LockScript", "the locked characters are being built (drawer and stars)"},
     {"", "CallCharacter", "the callers come after the family (activities)"},
-    {"", "AnimationScript", "the callers come after the family (activities)"},
     {"", "ClothesChangingScipt", "the wardrobe comes after the family (activities)"},
-    {"", "CurtainScript", "the curtains are being built (activities)"},
-    {"", "FlapCurtainScript", "the curtains are being built (activities)"},
-    {"", "WashroomCurtainScript", "the curtains are being built (activities)"},
-    {"", "DrumSetScript", "the drums are being put in a room (activities)"},
-    {"", "DrumStickCollision", "the drums are being put in a room (activities)"},
-    {"", "ClockScript", "the clock is being put in a room (activities)"},
-    {"", "checkWindowScript", "the windows are being put in the rooms (activities)"},
-    {"", "ScreenRecorder", "the photo button is being put in every room (activities)"},
-    {"", "ChimeyFireHandler", "the lounge's fire and lighter are being put in the fireplace (activities)"},
     {"", "GoToNextSceneDirect", "the direct scene buttons are being put in the rooms (front)"},
     {"", "SplashController", "the opening and closing animations come with the direct scene buttons (front)"},
 };
