@@ -53,8 +53,9 @@ class RoomProgressTest : public ::testing::Test {
     d->Tap(Find(path)->GetComponent<UiRect>()->ScreenCenter());
     d->Step();
   }
+  // The tab's right half: open, its left edge comes beside the lawn's navigation button.
   void PressHandle() {
-    Press("Main Camera/Progress/DrawerTab/Handle");
+    d->Tap(Find("Main Camera/Progress/DrawerTab/Handle")->GetComponent<UiRect>()->ScreenCenter() + Vec2{40, 0});
     d->StepSeconds(0.85f);
   }
   // A finger on the character's middle carries its feet to `feet`, and lets go.
