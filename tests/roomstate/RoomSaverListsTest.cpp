@@ -28,6 +28,9 @@ const std::map<std::string, std::string> kNotSaved = {
     {"5. Kitchen Scene:Sink/Kitchen Tap", "the kitchen tap"},
     // A replayed tap would flush the toilet as the washroom opens.
     {"4. Washroom Scene:Flush", "the toilet's flush"},
+    // Called characters come and go with their buttons, which start folded on every visit.
+    {"7. Lawn Scene:Dad", "a called character"},
+    {"7. Lawn Scene:Grandma", "a called character"},
 };
 
 template <typename T>

@@ -24,6 +24,9 @@ inline const std::vector<KnownGapEntry> kSaverGaps = {
     {"5. Kitchen Scene", "Sink/Kitchen Tap", "the kitchen tap is not saved on purpose"},
     // Not a gap either: a replayed tap would flush the toilet as the washroom opens.
     {"4. Washroom Scene", "Flush", "the toilet's flush is not saved on purpose"},
+    // Called characters come and go with their buttons, which start folded on every visit.
+    {"7. Lawn Scene", "Dad", "a called character is not saved on purpose"},
+    {"7. Lawn Scene", "Grandma", "a called character is not saved on purpose"},
 };
 
 // Items whose touch area does not cover what they draw.
@@ -32,7 +35,6 @@ inline const std::vector<KnownGapEntry> kTouchAreaGaps = {};
 // Behaviour classes that no shipped scene holds yet (the object is the class name).
 inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
     {"", "LockScript", "the locked characters are being built (drawer and stars)"},
-    {"", "CallCharacter", "the callers come after the family (activities)"},
     {"", "ClothesChangingScipt", "the wardrobe comes after the family (activities)"},
     {"", "GoToNextSceneDirect", "the direct scene buttons are being put in the rooms (front)"},
     {"", "SplashController", "the opening and closing animations come with the direct scene buttons (front)"},
