@@ -534,6 +534,178 @@ def draw_garment(i, folded):
     return out
 
 
+# The pet: a friendly caramel dog seen from the front, the same rig as the family. Its front legs are the arms
+# (LeftArm_1 upper leg from the shoulder, LeftArm_2 lower leg, LeftArm_3 the paw, whose middle is the grip), its
+# hind legs the legs; a Tail hangs from the hips behind the body. No clothes.
+DOG = dict(leg=0.42, torso=0.4, neck=0.0, sw=0.27, hw=0.29, hipDrop=0.1, lw=0.15, aw=0.14, a1=0.3, a2=0.28,
+           hr=0.1, frx=0.3, fry=0.26, fur="#E3AC72", furShade="#C98F55", cream="#FFF1DC", ear="#9A6543",
+           earShade="#7E5036", nose=PLUM, collar="#F08580", tag="#FFE08A")
+
+
+def dog_rig(c):
+    r3 = lambda v: round(v, 3)
+    face_cy = c["fry"] + 0.02
+    arm_x = 0.16
+    return dict(
+        body=c["leg"],
+        head=(0, r3(c["torso"] - 0.02)),
+        face_cy=face_cy,
+        eyes=(0, r3(face_cy + 0.05)),
+        mouth=(0, r3(face_cy - 0.1)),
+        arm=(arm_x, r3(c["torso"] - 0.12)),
+        elbow=(0, -c["a1"]),
+        wrist=(0, -c["a2"]),
+        grip=(0, r3(-c["hr"] * 0.45)),
+        leg=(0.2, 0),
+        tail=(0.16, 0.06),
+        top=r3(c["leg"] + c["torso"] - 0.02 + face_cy + c["fry"] + 0.02),
+        reach=round(2 * (c["hw"] + 0.14), 2),
+    )
+
+
+def draw_dog_body(c, R):
+    T, B = c["torso"], -c["hipDrop"]
+    cv = Canvas(-c["hw"] - 0.02, c["hw"] + 0.02, B - 0.02, T + 0.04)
+    sw, hw = c["sw"], c["hw"]
+    d = "M%s Q%s %s L%s Q%s %s L%s Q%s %s Z" % (
+        cv.P(-sw * 0.7, T), cv.P(0, T + 0.04), cv.P(sw * 0.7, T), cv.P(hw, B + 0.12), cv.P(hw, B),
+        cv.P(0, B), cv.P(-hw, B), cv.P(-hw, B + 0.12), cv.P(-sw * 0.7, T))
+    cv.path(d, c["fur"])
+    cv.ellipse(0, T * 0.42, sw * 0.52, T * 0.46, c["cream"])
+    cv.ellipse(-hw * 0.6, B + 0.08, hw * 0.3, 0.07, c["furShade"], 0.5)
+    cv.ellipse(hw * 0.6, B + 0.08, hw * 0.3, 0.07, c["furShade"], 0.5)
+    # a coral collar with a yellow tag
+    cv.rect(-sw * 0.72, T - 0.02, sw * 0.72, T - 0.09, 0.035, c["collar"])
+    cv.circle(0, T - 0.12, 0.045, c["tag"])
+    cv.circle(0, T - 0.12, 0.015, "#F5C95E")
+    return cv
+
+
+def draw_dog_head(c, R):
+    rx, ry = c["frx"], c["fry"]
+    cy = R["face_cy"]
+    cv = Canvas(-rx - 0.16, rx + 0.16, -0.1, cy + ry + 0.06)
+    # floppy ears behind the face, hanging at the sides
+    for sx in (-1, 1):
+        x0 = sx * rx * 0.55
+        cv.path("M%s Q%s %s Q%s %s Q%s %s Q%s %s Z" % (
+            cv.P(x0, cy + ry * 0.95), cv.P(sx * (rx + 0.17), cy + ry * 1.05), cv.P(sx * (rx + 0.13), cy - ry * 0.5),
+            cv.P(sx * (rx + 0.1), cy - ry * 1.05), cv.P(sx * (rx - 0.02), cy - ry * 0.7),
+            cv.P(sx * (rx - 0.1), cy - ry * 0.2), cv.P(sx * rx * 0.8, cy + ry * 0.3),
+            cv.P(sx * rx * 0.6, cy + ry * 0.7), cv.P(x0, cy + ry * 0.95)), c["ear"])
+        cv.ellipse(sx * (rx + 0.06), cy - ry * 0.55, 0.045, 0.08, c["earShade"], 0.6)
+    cv.ellipse(0, cy, rx, ry, c["fur"])
+    # a cream blaze down the forehead and a round muzzle
+    cv.ellipse(0, cy + ry * 0.45, rx * 0.12, ry * 0.45, c["cream"])
+    cv.ellipse(0, cy - ry * 0.42, rx * 0.56, ry * 0.5, c["cream"])
+    for sx in (-1, 1):
+        cv.ellipse(sx * rx * 0.62, cy - ry * 0.28, rx * 0.15, ry * 0.11, "#FF9F9A", 0.45)
+    # the nose, shiny
+    cv.ellipse(0, cy - ry * 0.2, rx * 0.2, ry * 0.15, c["nose"])
+    cv.ellipse(-rx * 0.06, cy - ry * 0.14, rx * 0.07, ry * 0.05, WHITE, 0.6)
+    return cv
+
+
+def draw_dog_eyes_open(c, R):
+    ex, erx, ery = c["frx"] * 0.42, 0.048, 0.058
+    cv = Canvas(-ex - erx - 0.04, ex + erx + 0.04, -ery - 0.03, ery + 0.08)
+    for sx in (-1, 1):
+        cv.ellipse(sx * ex, 0, erx, ery, PLUM)
+        cv.circle(sx * ex + erx * 0.3, ery * 0.35, erx * 0.38, WHITE)
+        cv.circle(sx * ex - erx * 0.35, -ery * 0.35, erx * 0.16, WHITE, 0.8)
+        cv.ellipse(sx * (ex + 0.01), ery + 0.04, 0.035, 0.018, c["furShade"])
+    return cv
+
+
+def draw_dog_eyes_closed(c, R):
+    ex, erx, ery = c["frx"] * 0.42, 0.048, 0.058
+    cv = Canvas(-ex - erx - 0.04, ex + erx + 0.04, -ery - 0.03, ery + 0.08)
+    for sx in (-1, 1):
+        cv.quad((sx * ex - erx * 1.1, 0), (sx * ex, -ery * 1.1), (sx * ex + erx * 1.1, 0), PLUM, 0.022)
+        cv.ellipse(sx * (ex + 0.01), ery + 0.04, 0.035, 0.018, c["furShade"])
+    return cv
+
+
+def draw_dog_mouth(c, R):
+    w = c["frx"] * 0.32
+    cv = Canvas(-w - 0.03, w + 0.03, -0.17, 0.05)
+    # the tongue out under a "w" smile
+    cv.path("M%s Q%s %s Q%s %s Z" % (cv.P(-0.055, -0.02), cv.P(-0.06, -0.15), cv.P(0, -0.15),
+                                     cv.P(0.06, -0.15), cv.P(0.055, -0.02)), "#FF9F9A")
+    cv.quad((0, -0.04), (0, -0.1), (0, -0.12), "#F08580", 0.014)
+    cv.path("M%s Q%s %s Q%s %s" % (cv.P(-w, 0.02), cv.P(-w * 0.5, -0.05), cv.P(0, 0.0),
+                                   cv.P(w * 0.5, -0.05), cv.P(w, 0.02)), "none", None, PLUM, 0.022)
+    cv.line([(0, 0.04), (0, 0.0)], PLUM, 0.022)
+    return cv
+
+
+def draw_dog_upper_leg(c, R):
+    w = c["aw"] / 2
+    a = c["a1"]
+    cv = Canvas(-w - 0.02, w + 0.02, -a - w - 0.01, w + 0.01)
+    cv.rect(-w - 0.01, w, w + 0.01, -a - w * 0.6, w, c["fur"])
+    cv.rect(-w * 0.3, -a * 0.2, w * 0.6, -a - w * 0.3, w * 0.4, c["furShade"], 0.35)
+    return cv
+
+
+def draw_dog_lower_leg(c, R):
+    w = c["aw"] / 2 * 0.92
+    a = c["a2"]
+    cv = Canvas(-w - 0.01, w + 0.01, -a - 0.05, w + 0.01)
+    cv.rect(-w, w, w, -a - 0.03, w, c["fur"])
+    return cv
+
+
+def draw_dog_paw(c, R, side):
+    r = c["hr"]
+    cv = Canvas(-r * 1.4, r * 1.4, -r * 1.25, r * 0.6)
+    cv.ellipse(0, -r * 0.4, r * 1.2, r * 0.8, c["cream"])
+    for dx in (-0.4, 0.4):
+        cv.line([(dx * r, -r * 1.1), (dx * r, -r * 0.75)], c["furShade"], 0.016)
+    return cv
+
+
+def draw_dog_hind_leg(c, R, side):
+    sx = 1 if side == "Left" else -1
+    L = c["leg"]
+    cv = Canvas(-0.2, 0.2, -L - 0.02, 0.16)
+    cv.ellipse(sx * 0.02, -0.02, 0.15, 0.17, c["fur"])
+    cv.rect(sx * 0.04 - 0.07, -0.1, sx * 0.04 + 0.07, -L + 0.06, 0.07, c["fur"])
+    cv.ellipse(sx * 0.07, -L + 0.065, 0.12, 0.07, c["cream"])
+    cv.line([(sx * 0.07 - 0.035, -L + 0.01), (sx * 0.07 - 0.035, -L + 0.06)], c["furShade"], 0.014)
+    cv.line([(sx * 0.07 + 0.035, -L + 0.01), (sx * 0.07 + 0.035, -L + 0.06)], c["furShade"], 0.014)
+    return cv
+
+
+def draw_dog_tail(c, R):
+    cv = Canvas(-0.06, 0.36, -0.06, 0.5)
+    cv.path("M%s Q%s %s" % (cv.P(0, 0), cv.P(0.3, 0.05), cv.P(0.26, 0.42)), "none", None, c["fur"], 0.1)
+    cv.circle(0.26, 0.42, 0.055, c["cream"])
+    return cv
+
+
+def draw_dog():
+    c, R = DOG, dog_rig(DOG)
+    folder = os.path.join(ROOT, "dog")
+    sizes = {}
+
+    def put(name, cv):
+        sizes[name] = cv.write(os.path.join(folder, name + ".svg"))
+
+    put("Body", draw_dog_body(c, R))
+    put("Head", draw_dog_head(c, R))
+    put("Eyes_Open", draw_dog_eyes_open(c, R))
+    put("Eyes_Closed", draw_dog_eyes_closed(c, R))
+    put("Mouth", draw_dog_mouth(c, R))
+    put("Tail", draw_dog_tail(c, R))
+    for side in ("Left", "Right"):
+        put(side + "Arm_1", draw_dog_upper_leg(c, R))
+        put(side + "Arm_2", draw_dog_lower_leg(c, R))
+        put(side + "Arm_3", draw_dog_paw(c, R, side))
+        put(side + "Leg", draw_dog_hind_leg(c, R, side))
+    return R, sizes
+
+
 def main():
     table = {}
     for who, c in FAMILY.items():
@@ -563,6 +735,7 @@ def main():
         for folded in (True, False):
             name = "dress_%d_%s" % (i, "folded" if folded else "unfolded")
             draw_garment(i, folded).write(os.path.join(ROOT, "garments", name + ".svg"))
+    table["dog"] = draw_dog()
     if "--table" in sys.argv:
         print_table(table)
 

@@ -31,6 +31,11 @@ RIGS = {
     "baby": dict(body=0.4, head=0.44, eyes=0.235, mouth=0.128, shoulder=(0.214, 0.368), elbow=-0.17, wrist=-0.15,
                  grip=-0.055, hip=0.115, height=1.4),
 }
+# The pet, from the same table: its front legs are the arms (the paw's middle is the grip), its hind legs the
+# legs, and a tail hangs from the hips. It wears nothing.
+DOG = dict(body=0.42, head=0.38, eyes=0.33, mouth=0.18, shoulder=(0.16, 0.28), elbow=-0.3, wrist=-0.28,
+           grip=-0.045, hip=0.2, tail=(0.16, 0.06), height=1.36)
+DOG_CLIPS = ["Idle", "SittingAnimation"]
 DRESSES = 4
 PANTS = 3
 # What each one wears at first (dress, pants).
@@ -196,6 +201,67 @@ def clips(who, rig):
     return {"Idle": idle, "ArmRaise": wave, "SittingAnimation": sit, "SleepingAnimation": sleep}
 
 
+def dog_prefab(rig):
+    who = "dog"
+    h = rig["height"]
+    head = part(who, "Head", (0, rig["head"]), ORDER["Head"], children=[
+        part(who, "Eyes_Open", (0, rig["eyes"]), ORDER["Face"]),
+        part(who, "Eyes_Closed", (0, rig["eyes"]), ORDER["Face"], active=False),
+        part(who, "Mouth", (0, rig["mouth"]), ORDER["Face"]),
+    ], extra=[{"type": "SpringBone", "tip": [0, 1], "maxAngle": 10, "influence": 12}])
+    body = part(who, "Body", (0, rig["body"]), ORDER["Body"], children=[
+        head, arm(who, "Left", rig), arm(who, "Right", rig),
+        part(who, "LeftLeg", (rig["hip"], 0), ORDER["Leg"]),
+        part(who, "RightLeg", (-rig["hip"], 0), ORDER["Leg"]),
+        part(who, "Tail", rig["tail"], ORDER["Leg"]),
+    ])
+    return {"object": {
+        "name": "Dog",
+        "tag": "Character",
+        "components": [
+            {"type": "HitShape", "size": [1.0, r(h)], "offset": [0, r(h / 2)], "isTrigger": True},
+            {"type": "CharacterManager", "AutoGetParts": True, "arrayOfDress": [], "arrayOfPants": []},
+            {"type": "AnimationPlayer", "clips": ["characters/%s/%s" % (who, c) for c in DOG_CLIPS]},
+        ],
+        "children": [
+            {"name": "SpriteMeshes", "children": [body]},
+            {"name": "Shadow", "scale": [1.1, 0.28],
+             "components": [{"type": "SpriteView", "sprite": "sprites/fx/dot.svg", "color": [0.37, 0.29, 0.37, 0.22],
+                             "sortingOrder": ORDER["Shadow"]}]},
+            {"name": "Lock", "active": False, "position": [0, r(h * 0.55)],
+             "components": [{"type": "SpriteView", "sprite": "sprites/ui/room/character_lock.svg",
+                             "sortingOrder": ORDER["Lock"]}]},
+        ],
+    }}
+
+
+def dog_clips(rig):
+    body = "SpriteMeshes/Body"
+    wag = [[k * 0.25, (0, 22, -6)[k % 4 if k % 4 < 3 else 1]] for k in range(17)]
+
+    def pose(y, hind, front):
+        t = [track("SpriteMeshes", "position.x", [[0, 0]]), track("SpriteMeshes", "position.y", [[0, r(y)]]),
+             track("SpriteMeshes", "rotation.z", [[0, 0]]), track("Shadow", "active", [[0, y == 0]])]
+        for leg in ("LeftLeg", "RightLeg"):
+            t.append(track(body + "/" + leg, "scale.y", [[0, hind]]))
+        for side in ("Left", "Right"):
+            t.append(track(body + "/%sArm_1" % side, "rotation.z", [[0, 0]]))
+            t.append(track(body + "/%sArm_1" % side, "scale.y", [[0, front]]))
+            t.append(track(body + "/%sArm_1/%sArm_2" % (side, side), "rotation.z", [[0, 0]]))
+        return t
+
+    # Standing, breathing, the tail wagging and a blink.
+    idle = {"length": 4, "loop": True,
+            "tracks": pose(0, 1, 1) + eyes([(0, True), (3.6, False), (3.75, True)]) + [
+                track(body, "scale.y", [[0, 1], [2, 1.03], [4, 1]]), track(body + "/Tail", "rotation.z", wag)]}
+    # Sitting up on the seat point: haunches folded under, front paws on the seat before it, a slower wag.
+    sit = {"length": 4, "loop": True,
+           "tracks": pose(-rig["body"] + 0.14, 0.35, 0.62) + eyes([(0, True), (2.2, False), (2.35, True)]) + [
+               track(body, "scale.y", [[0, 1]]),
+               track(body + "/Tail", "rotation.z", [[0, 0], [1, 14], [2, -4], [3, 14], [4, 0]])]}
+    return {"Idle": idle, "SittingAnimation": sit}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as out:
@@ -208,6 +274,9 @@ def main():
         write(os.path.join(ROOT, "prefabs", "characters", who + ".json"), prefab(who, rig))
         for name, clip in clips(who, rig).items():
             write(os.path.join(ROOT, "animations", "characters", who, name + ".json"), clip)
+    write(os.path.join(ROOT, "prefabs", "characters", "dog.json"), dog_prefab(DOG))
+    for name, clip in dog_clips(DOG).items():
+        write(os.path.join(ROOT, "animations", "characters", "dog", name + ".json"), clip)
 
 
 if __name__ == "__main__":
