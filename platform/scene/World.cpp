@@ -22,8 +22,11 @@ World::~World() {
   // Destroy everything with its callbacks so behaviours can let go of what they hold.
   inFrame_ = false;
   tearingDown_ = true;  // no need to unlink each root from the lists one by one
-  for (SceneObject* r : roots_) DestroyNow(*r);
-  for (SceneObject* t : templates_) DestroyNow(*t);
+  {
+    HoldFree hold(*this);  // what a behaviour destroys as it goes is freed once every root has been walked
+    for (SceneObject* r : roots_) DestroyNow(*r);
+    for (SceneObject* t : templates_) DestroyNow(*t);
+  }
   roots_.clear();
   templates_.clear();
   tasks.Clear();

@@ -149,6 +149,25 @@ TEST_F(LifecycleTest, ABehaviourDestroyingALaterRootAsItsSceneGoesLeavesTheChang
   EXPECT_EQ(d.world.roots()[0]->name, "Next Room");
 }
 
+// The same when the game ends and its world goes.
+TEST(LifecycleTeardownTest, ABehaviourDestroyingALaterRootAsTheWorldGoesLeavesTheTeardownWhole) {
+  Journal().clear();
+  {
+    HeadlessDriver d;
+    SceneObject* holder = d.world.CreateObject("Holder");
+    auto* probe = holder->AddComponent<Probe>();
+    probe->label = "Holder";
+    SceneObject* thread = d.world.CreateObject("Thread");
+    thread->AddComponent<Probe>()->label = "Thread";
+    d.world.CreateObject("After")->AddComponent<Probe>()->label = "After";
+    d.Step();
+    probe->onDisable = [&d, thread](Probe&) { d.world.Destroy(thread); };
+    Journal().clear();
+  }
+  EXPECT_EQ(JournalOf("Thread"), (Lines{"Disabled", "Destroyed"})) << "once";
+  EXPECT_EQ(JournalOf("After"), (Lines{"Disabled", "Destroyed"}));
+}
+
 TEST_F(LifecycleTest, CopyOfATemplateRunsItsOwnLifecycleAndStartsNextFrame) {
   Load({{"templates", {ProbeObject("T", true, json::array({ProbeObject("T1")}))}},
         {"objects", {ProbeObject("Spawner")}}});
