@@ -23,6 +23,7 @@
 #include "platform/scene/World.h"
 #include "platform/tween/MotionTween.h"
 #include "platform/ui/Ui.h"
+#include "progress/CharacterBarController.h"
 #include "progress/GameManager.h"
 #include "progress/PreferenceKeys.h"
 #include "roomstate/LockerObject.h"
@@ -67,6 +68,14 @@ void HideNavigationAfterCharacterButton(const World& world) {
   if (!env || !env->characterButtonPressed) return;
   for (const auto& b : env->naviButton)
     if (b) b->SetActive(false);
+}
+
+// A character standing in the drawer while it is shut or moving.
+bool InShutDrawer(const SceneObject& character) {
+  CharacterBarController* bar = CharacterBarController::instance.get();
+  if (!bar || !bar->stop) return false;
+  return std::any_of(bar->arrayOfStandingPoints.begin(), bar->arrayOfStandingPoints.end(),
+                     [&](const Ref<SceneObject>& p) { return p && character.parent() == p.get(); });
 }
 
 // The first child tagged "lock".
@@ -353,10 +362,10 @@ void AchievementStarScript::EnableInteractiveItems() {
     item->SetEnabled(true);
     item->isAllowToDrag = true;
   }
-  // Locked characters stay where they are, in the drawer.
+  // Locked characters stay where they are, in the drawer; and nobody is taken out of a drawer that is not open.
   for (const auto& o : characterObject)
     if (o)
-      if (auto* item = o->GetComponent<Interactable>()) item->isAllowToDrag = !IsShownLocked(*o);
+      if (auto* item = o->GetComponent<Interactable>()) item->isAllowToDrag = !IsShownLocked(*o) && !InShutDrawer(*o);
   for (size_t k = 0; k < buttons.size(); ++k)
     if (buttons[k] && !Contains(buttonsWhichAreFalse, static_cast<int>(k))) buttons[k]->SetActive(true);
   for (size_t k = 0; k < doors.size(); ++k)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "characters/AttacherObjects.h"
+#include "characters/CharacterManager.h"
 #include "core/CameraController.h"
 #include "core/Interactable.h"
 #include "core/ItemMover.h"
@@ -42,6 +44,15 @@ SceneObject* CharacterOn(const Ref<SceneObject>& point) {
 }
 
 float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The hand objects of a character: its grips' holders, hidden while it stands in the drawer.
+std::vector<SceneObject*> HandsOf(SceneObject& character) {
+  std::vector<SceneObject*> out;
+  if (auto* cm = character.GetComponent<CharacterManager>())
+    for (const auto& hand : cm->arrayOfHands)
+      if (hand) out.push_back(hand.get());
+  return out;
+}
 
 // The button's look while the drawer is open (its chevron points down), a child named "Close".
 void ShowCloseLook(const Ref<SceneObject>& button, bool open) {
@@ -173,6 +184,7 @@ void CharacterBarController::OpenPanel() {
     MotionTween::Scale(*c, Vec3{CharacterScalingUpFactor, CharacterScalingUpFactor, CharacterScalingUpFactor},
                        kSlideSeconds);
     if (auto* area = c->GetComponent<PlacingObjectData>()) area->SetEnabled(false);
+    for (SceneObject* hand : HandsOf(*c)) hand->SetActive(false);
   }
 
   if (characterPanelTransform)
@@ -203,6 +215,9 @@ void CharacterBarController::ClosePanel() {
   for (const auto& point : arrayOfStandingPoints)
     if (SceneObject* c = CharacterOn(point))
       if (auto* item = c->GetComponent<Interactable>()) item->isAllowToDrag = false;
+
+  for (AttacherObjects* thread : sceneObject().GetComponentsInChildren<AttacherObjects>())
+    thread->ResetAttacherObject();
 
   for (const auto& point : arrayOfStandingPoints)
     if (SceneObject* c = CharacterOn(point))
@@ -300,6 +315,15 @@ void CharacterBarController::OnTouchEnded() {
   character->SetLocalScale({CharacterScalingUpFactor, CharacterScalingUpFactor, 1});
   if (auto* anim = character->GetComponent<AnimationPlayer>()) anim->Play(anim->RestingState());
   if (auto* item = character->GetComponent<Interactable>()) item->StopLoopSound();
+  for (SceneObject* hand : HandsOf(*character)) {
+    SceneObject* grip = hand->childCount() > 0 ? hand->GetChild(0) : nullptr;
+    if (SceneObject* held = grip && grip->childCount() > 0 ? grip->GetChild(0) : nullptr)
+      if (auto* item = held->GetComponent<Interactable>()) {
+        item->StopLoopSound();
+        item->ResetMe();
+      }
+    hand->SetActive(false);
+  }
   if (auto* area = character->GetComponent<PlacingObjectData>()) area->SetEnabled(false);
 }
 

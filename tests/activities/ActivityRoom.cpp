@@ -6,6 +6,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Random.h"
 #include "platform/scenefile/SceneLoader.h"
+#include "progress/GameManager.h"
 
 namespace ph::test {
 
@@ -57,6 +58,8 @@ void ActivityRoom::LoadRoom(const std::string& name) {
   room_ = name;
   d.SetScenesFolder(PLAYHOUSE_SOURCE_DIR "/assets/scenes");
   d.world.RegisterScene("Elsewhere", [](World& w) { w.CreateObject("Nothing"); });
+  // Everyone unlocked: no stars to collect and no star offer's video button wandering over the props tapped here.
+  GameManager::allCharactersUnlocked = true;
   ASSERT_TRUE(d.LoadScene(name));
   d.StepSeconds(0.3f);  // the room's first visit settles its shelves' things
 }

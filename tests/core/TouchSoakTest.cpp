@@ -11,6 +11,8 @@
 #include "platform/assets/Assets.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/script/InputScript.h"
+#include "progress/AchievementStarScript.h"
+#include "progress/CharacterBarController.h"
 #include "tools/touch-script/TouchScript.h"
 
 namespace ph::test {
@@ -55,7 +57,14 @@ TEST(TouchSoakTest, RandomTouchesAtExtremePlacesLeaveTheBedroomPlaying) {
   for (SceneObject* root : d.world.roots())
     root->ForEachInHierarchy([](SceneObject& o) { EXPECT_TRUE(IsUsablePoint(o.position())) << o.Path(); });
 
-  // And the room still plays: the ball follows a finger to the floor and stays there.
+  // And the room still plays: the ball follows a finger to the floor and stays there (with the locked-character
+  // pop-up closed and the drawer shut, if the soak opened them, so that the bottom of the screen is the floor).
+  AchievementStarScript* stars = AchievementStarScript::OnMainCamera(d.world);
+  if (stars && stars->collectionPopUp && stars->collectionPopUp->activeSelf()) stars->DisableCollectionPopUp();
+  if (CharacterBarController::instance && !CharacterBarController::instance->stop) {
+    CharacterBarController::instance->ClosePanel();
+    d.StepSeconds(1);
+  }
   SceneObject* ball = d.world.Find("Ball", true);
   ASSERT_NE(ball, nullptr);
   Vec3 to = d.ToWorld({640, 100});

@@ -55,11 +55,11 @@ TEST(HouseLooksScreenshotTest, EachHouseIsItsOwnHomeInThePictures) {
     EXPECT_EQ(d.world.activeSceneName(), "5. Kitchen Scene");
   }
   // The same places of the same rooms in the two pictures: the bedroom's wallpaper (pink dots / periwinkle
-  // stripes) and the kitchen's wall above the cabinets (butter stripes / mint gingham).
+  // stripes) and the kitchen's wall above the cabinets, right of the star bar (butter stripes / mint gingham).
   struct Spot {
     const char* picture;
     int x, y;
-  } spots[] = {{"1-bedroom", 560, 120}, {"2-kitchen", 420, 20}};
+  } spots[] = {{"1-bedroom", 560, 120}, {"2-kitchen", 475, 75}};
   for (const Spot& s : spots) {
     Image one = ReadPng(out / ("house1-" + std::string(s.picture) + ".png"));
     Image two = ReadPng(out / ("house2-" + std::string(s.picture) + ".png"));
