@@ -34,7 +34,6 @@ inline const std::vector<KnownGapEntry> kTouchAreaGaps = {};
 
 // Behaviour classes that no shipped scene holds yet (the object is the class name).
 inline const std::vector<KnownGapEntry> kBehavioursWithoutContent = {
-    {"", "LockScript", "the locked characters are being built (drawer and stars)"},
     {"", "ClothesChangingScipt", "the wardrobe comes after the family (activities)"},
     {"", "GoToNextSceneDirect", "the direct scene buttons are being put in the rooms (front)"},
     {"", "SplashController", "the opening and closing animations come with the direct scene buttons (front)"},
